@@ -1,0 +1,121 @@
+// The COM basics the host uses, in the global namespace and with the names windows.h
+// gives them, so the same host code compiles against the vendor's SDK on Windows.
+// Objects are handed around as raw interface pointers with AddRef/Release.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/window.h"
+
+using HRESULT = std::int32_t;
+using BOOL = std::int32_t;
+using BYTE = std::uint8_t;
+using INT = std::int32_t;
+using UINT = std::uint32_t;
+using UINT32 = std::uint32_t;
+using INT64 = std::int64_t;
+using UINT64 = std::uint64_t;
+using LONG = std::int32_t;  // 32 bits on Windows, unlike `long` here
+using ULONG = std::uint32_t;
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
+using DWORD = std::uint32_t;
+using SIZE_T = std::size_t;
+using LPVOID = void*;
+using LPCWSTR = const char16_t*;
+using LPWSTR = char16_t*;
+
+// Macros as in windows.h; guarded because GLib defines its own.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+struct GUID {
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    std::uint8_t Data4[8];
+};
+using IID = GUID;
+using REFGUID = const GUID&;
+using REFIID = const IID&;
+
+constexpr bool IsEqualGUID(REFGUID a, REFGUID b) {
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+    for (int i = 0; i < 8; ++i) {
+        if (a.Data4[i] != b.Data4[i]) return false;
+    }
+    return true;
+}
+constexpr bool IsEqualIID(REFIID a, REFIID b) { return IsEqualGUID(a, b); }
+constexpr bool operator==(REFGUID a, REFGUID b) { return IsEqualGUID(a, b); }
+
+inline constexpr IID IID_IUnknown = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr IID IID_IStream = {
+    0x0000000C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+struct IUnknown {
+    virtual HRESULT QueryInterface(REFIID riid, void** ppvObject) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+};
+
+// Reference counts may be released on any thread; both return the new value.
+inline LONG InterlockedIncrement(volatile LONG* addend) {
+    return std::atomic_ref<LONG>(const_cast<LONG&>(*addend)).fetch_add(1) + 1;
+}
+inline LONG InterlockedDecrement(volatile LONG* addend) {
+    return std::atomic_ref<LONG>(const_cast<LONG&>(*addend)).fetch_sub(1) - 1;
+}
+
+// COM task memory: strings handed out by interfaces, freed by whoever receives them.
+LPVOID CoTaskMemAlloc(SIZE_T size);
+void CoTaskMemFree(LPVOID block);
+
+using RECT = quorva::platform::Rect;
+using HWND = quorva::platform::Window*;
+
+struct EventRegistrationToken {
+    INT64 value;
+};
+
+struct LARGE_INTEGER {
+    LONGLONG QuadPart;
+};
+struct ULARGE_INTEGER {
+    ULONGLONG QuadPart;
+};
+
+inline constexpr DWORD STREAM_SEEK_SET = 0;
+inline constexpr DWORD STREAM_SEEK_CUR = 1;
+inline constexpr DWORD STREAM_SEEK_END = 2;
+
+struct IStream : IUnknown {
+    // S_OK when all `cb` bytes were read, S_FALSE when the end came first.
+    virtual HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) = 0;
+    virtual HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) = 0;
+    virtual HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin,
+                         ULARGE_INTEGER* plibNewPosition) = 0;
+};
+
+// A growable memory stream holding a copy of `size` bytes at `data` (nothing when `data`
+// is null), positioned at its start, with one reference for the caller. Null when out
+// of memory.
+IStream* SHCreateMemStream(const BYTE* data, UINT size);

@@ -1,0 +1,16 @@
+// Strict conversions between the host's UTF-16 and the UTF-8 of POSIX names and JSON.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorva::platform::posix {
+
+// Nothing for an unpaired surrogate.
+std::optional<std::string> toUtf8(std::u16string_view text);
+
+// Nothing for bytes that are not UTF-8 (stray or missing continuation bytes, overlong
+// forms, encoded surrogates, values beyond U+10FFFF).
+std::optional<std::u16string> toUtf16(std::string_view text);
+
+}  // namespace quorva::platform::posix
