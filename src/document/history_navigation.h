@@ -1,0 +1,9 @@
+// Back/forward over the navigation history and re-sending the current document.
+#pragma once
+
+namespace quorva {
+
+// Until the history lands there is nothing to re-send.
+inline void resendCurrentDocument() {}
+
+}  // namespace quorva

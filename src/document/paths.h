@@ -1,0 +1,88 @@
+// Every path from outside passes through here before the file system is touched. Two kinds
+// of location are accepted, local drives (X:\...) and WSL distributions behind the wsl$
+// and wsl.localhost shares; everything else is refused. Accepted paths are brought into one
+// canonical form, which the rest of the host stores, compares and displays. No state: safe
+// from the UI thread and the watcher thread alike.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace quorva {
+
+enum class PathKind : std::int32_t {
+    Invalid = 0,
+    LocalDrive = 1,
+    Wsl = 2,
+};
+
+struct PathInfo {
+    PathKind kind = PathKind::Invalid;
+    std::u16string full;          // root + relative: the canonical form
+    std::u16string root;          // "C:\" as written, or \\wsl$\Distro\ with the host in lower case
+    std::u16string relative;      // kept components joined by "\", no outer separators
+    std::u16string distribution;  // the WSL distribution as written; empty for drives
+};
+
+// Longest path accepted for classification, in UTF-16 units.
+inline constexpr std::size_t MAX_PATH_UNITS = 32767;
+// Canonical paths this long or longer are opened through the \\?\ form.
+inline constexpr std::size_t EXTENDED_PATH_THRESHOLD = 248;
+
+// Never throws on bad input: Invalid with every string empty.
+PathInfo classifyPath(std::u16string path);
+// The canonical path, with \\?\ or \\?\UNC\ in front when it is long; empty when invalid.
+std::u16string toExtendedPath(const std::u16string& path);
+// Absolute paths are canonicalised; relative ones are completed against the current
+// directory. Empty for rooted or drive-relative forms and unsupported locations.
+std::u16string fullPath(const std::u16string& path);
+// The canonical path of what the handle really refers to, after links and junctions;
+// empty when it cannot be told or lies in an unsupported location.
+std::u16string finalPathOfHandle(platform::FileHandle handle);
+std::u16string finalPath(const std::u16string& path);
+// Empty for a root or an invalid path.
+std::u16string parentDirectory(const std::u16string& path);
+// The raw text after the last "/" or "\".
+std::u16string fileName(std::u16string_view path);
+
+// Drives compare ignoring ASCII case; distributions by name ignoring ASCII case, whatever
+// the host (wsl$ or wsl.localhost).
+bool sameRoot(const PathInfo& a, const PathInfo& b);
+// Names inside WSL are case-sensitive; on drives ASCII case is ignored.
+bool samePath(const std::u16string& a, const std::u16string& b);
+// Strictly below: a path is never inside itself.
+bool isInside(const std::u16string& path, const std::u16string& directory);
+
+bool isValidComponent(std::u16string_view name, bool testReserved);
+bool isReservedDeviceName(std::u16string_view name);
+bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix);
+
+// Reads the whole file, if it is at most sizeLimit bytes. With finalPathOut or a required
+// directory, the final path of the opened file is taken; a required directory must contain
+// it, which keeps links from leading out of a folder. Without a required directory, a WSL
+// file whose final path cannot be told is still read (finalPathOut is then empty). `bytes`
+// is unspecified on failure.
+bool readWholeFile(const std::u16string& path, std::uint32_t sizeLimit, std::string& bytes,
+                   std::u16string* finalPathOut = nullptr, const std::u16string& requiredDirectory = {});
+// Creates or replaces the file at the path exactly as passed, with no sharing and no flush.
+bool writeWholeFile(const std::u16string& path, const std::string& bytes);
+
+std::u16string toLowerCase(std::u16string text);
+
+// Closes a file handle at scope exit unless it is null or invalid.
+class HandleCloser {
+public:
+    explicit HandleCloser(platform::FileHandle handle) : handle_(handle) {}
+    ~HandleCloser();
+    HandleCloser(const HandleCloser&) = delete;
+    HandleCloser& operator=(const HandleCloser&) = delete;
+
+    platform::FileHandle get() const { return handle_; }
+
+private:
+    platform::FileHandle handle_;
+};
+
+}  // namespace quorva

@@ -1,0 +1,23 @@
+// Conversions between byte encodings and wide (UTF-16) strings, with the results
+// MultiByteToWideChar and WideCharToMultiByte give, computed by our own converters.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace quorva {
+
+inline constexpr unsigned CP_UTF8 = 65001;
+inline constexpr unsigned CP_SHIFT_JIS = 932;
+inline constexpr unsigned MB_ERR_INVALID_CHARS = 0x8;
+
+// Bytes in `codePage` (CP_UTF8 or CP_SHIFT_JIS) to UTF-16. Empty for empty input, for any
+// other code page, and, with MB_ERR_INVALID_CHARS, for input holding an invalid sequence.
+// Without the flag invalid sequences become U+FFFD: in UTF-8 one per maximal ill-formed
+// subpart; in Shift-JIS one per stray lead byte or unmapped pair, an ASCII byte after a
+// lead byte is read again as itself.
+std::u16string toWide(std::string_view bytes, unsigned codePage, unsigned flags);
+
+// UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
+std::string toUtf8(std::u16string_view wide);
+
+}  // namespace quorva
