@@ -1,0 +1,18 @@
+// The host's end of the JSON message channel to the page.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace quorva {
+
+// Sends one message; dropped unless the web view exists, the page is ready and the
+// window is not closing.
+void postToPage(const nlohmann::json& message);
+
+// Sends {"type": "error", "message": text}.
+void postError(const std::string& text);
+
+// The member's value when it is a JSON string, otherwise empty.
+std::string stringMember(const nlohmann::json& message, const char* key);
+
+}  // namespace quorva
