@@ -11,43 +11,12 @@ namespace {
 constexpr char16_t REPLACEMENT = 0xFFFD;
 constexpr char32_t INVALID = 0xFFFFFFFF;
 
-// Every conversion runs twice, as the Windows calls are made twice: first into a Counter
-// to learn the exact size, then into a Writer over a string of that size.
-template <class Unit>
-struct Counter {
-    size_t count = 0;
-    void put(Unit) { ++count; }
-    template <class From>
-    void putAscii(const From*, size_t length) { count += length; }
-};
-
-template <class Unit>
-struct Writer {
-    Unit* out;
-    void put(Unit unit) { *out++ = unit; }
-    template <class From>
-    void putAscii(const From* in, size_t length) {
-        for (size_t i = 0; i < length; ++i) out[i] = static_cast<Unit>(in[i]);
-        out += length;
-    }
-};
-
-template <class String, class Convert>
-String convertTwice(Convert convert) {
-    using Unit = typename String::value_type;
-    Counter<Unit> counter;
-    if (!convert(counter)) return {};
-    String result(counter.count, Unit{});
-    Writer<Unit> writer{result.data()};
-    convert(writer);
-    return result;
-}
-
 // The length of the run of ASCII units at `in`, a 64-bit block at a time while whole
 // blocks are ASCII.
 template <class Unit>
 size_t asciiRun(const Unit* in, const Unit* end) {
-    constexpr std::uint64_t NON_ASCII = sizeof(Unit) == 1 ? 0x8080808080808080u : 0xFF80FF80FF80FF80u;
+    constexpr std::uint64_t NON_ASCII =
+        sizeof(Unit) == 1 ? 0x8080808080808080u : 0xFF80FF80FF80FF80u;
     constexpr size_t PER_BLOCK = 8 / sizeof(Unit);
     const Unit* at = in;
     while (static_cast<size_t>(end - at) >= PER_BLOCK) {
@@ -60,9 +29,16 @@ size_t asciiRun(const Unit* in, const Unit* end) {
     return at - in;
 }
 
+void widenAscii(const unsigned char*& in, const unsigned char* end, char16_t*& out) {
+    const size_t run = asciiRun(in, end);
+    for (size_t i = 0; i < run; ++i) out[i] = in[i];
+    in += run;
+    out += run;
+}
+
 // One multi-byte sequence starting at the non-ASCII byte `in`. On an ill-formed sequence
 // returns INVALID with `in` past its maximal subpart (at least the lead byte).
-inline char32_t decodeUtf8Sequence(const unsigned char*& in, const unsigned char* end) {
+char32_t decodeUtf8Sequence(const unsigned char*& in, const unsigned char* end) {
     const unsigned char lead = *in++;
     int trailCount;
     char32_t code;
@@ -95,29 +71,30 @@ inline char32_t decodeUtf8Sequence(const unsigned char*& in, const unsigned char
     return code;
 }
 
-template <class Sink>
-bool utf8ToUtf16(std::string_view bytes, bool strict, Sink& sink) {
+std::u16string utf8ToWide(std::string_view bytes, bool strict) {
+    // Every unit takes at least one byte, so the input size bounds the output.
+    std::u16string wide(bytes.size(), u'\0');
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = in + bytes.size();
+    char16_t* out = wide.data();
     while (in != end) {
         if (*in < 0x80) {
-            const size_t run = asciiRun(in, end);
-            sink.putAscii(in, run);
-            in += run;
+            widenAscii(in, end, out);
             continue;
         }
         const char32_t code = decodeUtf8Sequence(in, end);
         if (code == INVALID) {
-            if (strict) return false;
-            sink.put(REPLACEMENT);
+            if (strict) return {};
+            *out++ = REPLACEMENT;
         } else if (code >= 0x10000) {
-            sink.put(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            sink.put(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+            *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
         } else {
-            sink.put(static_cast<char16_t>(code));
+            *out++ = static_cast<char16_t>(code);
         }
     }
-    return true;
+    wide.resize(out - wide.data());
+    return wide;
 }
 
 // The character of a lead and a trail byte, or 0 when Windows maps none.
@@ -128,40 +105,59 @@ char16_t shiftJisPair(unsigned char lead, unsigned char trail) {
     return 0;
 }
 
-template <class Sink>
-bool shiftJisToUtf16(std::string_view bytes, bool strict, Sink& sink) {
+std::u16string shiftJisToWide(std::string_view bytes, bool strict) {
+    // Every unit takes at least one byte, so the input size bounds the output.
+    std::u16string wide(bytes.size(), u'\0');
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = in + bytes.size();
+    char16_t* out = wide.data();
     while (in != end) {
         if (*in < 0x80) {
-            const size_t run = asciiRun(in, end);
-            sink.putAscii(in, run);
-            in += run;
+            widenAscii(in, end, out);
             continue;
         }
         const unsigned char lead = *in++;
         if (const char16_t single = SJIS_SINGLE_BYTE[lead - 0x80]) {
-            sink.put(single);
+            *out++ = single;
             continue;
         }
-        if (const char16_t pair = in == end ? 0 : shiftJisPair(lead, *in)) {
-            sink.put(pair);
+        const char16_t pair = in == end ? 0 : shiftJisPair(lead, *in);
+        if (pair != 0) {
+            *out++ = pair;
             ++in;
             continue;
         }
-        if (strict) return false;
-        sink.put(REPLACEMENT);
+        if (strict) return {};
+        *out++ = REPLACEMENT;
         // An ASCII byte is never swallowed by a broken pair, so line breaks and markup survive.
         if (in != end && *in >= 0x80) ++in;
     }
-    return true;
+    wide.resize(out - wide.data());
+    return wide;
 }
 
 bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// toUtf8 runs its encoder twice, as WideCharToMultiByte is called twice: into a counter
+// for the exact size, then into a writer over a string of that size.
+struct ByteCounter {
+    size_t count = 0;
+    void put(unsigned char) { ++count; }
+    void putAscii(const char16_t*, size_t length) { count += length; }
+};
+
+struct ByteWriter {
+    char* out;
+    void put(unsigned char byte) { *out++ = static_cast<char>(byte); }
+    void putAscii(const char16_t* in, size_t length) {
+        for (size_t i = 0; i < length; ++i) out[i] = static_cast<char>(in[i]);
+        out += length;
+    }
+};
+
 template <class Sink>
-void utf16ToUtf8(std::u16string_view wide, Sink& sink) {
+void encodeUtf8(std::u16string_view wide, Sink& sink) {
     const char16_t* in = wide.data();
     const char16_t* end = in + wide.size();
     while (in != end) {
@@ -178,16 +174,16 @@ void utf16ToUtf8(std::u16string_view wide, Sink& sink) {
             code = REPLACEMENT;
         }
         if (code < 0x800) {
-            sink.put(static_cast<char>(0xC0 | code >> 6));
+            sink.put(static_cast<unsigned char>(0xC0 | code >> 6));
         } else if (code < 0x10000) {
-            sink.put(static_cast<char>(0xE0 | code >> 12));
-            sink.put(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+            sink.put(static_cast<unsigned char>(0xE0 | code >> 12));
+            sink.put(static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F)));
         } else {
-            sink.put(static_cast<char>(0xF0 | code >> 18));
-            sink.put(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
-            sink.put(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+            sink.put(static_cast<unsigned char>(0xF0 | code >> 18));
+            sink.put(static_cast<unsigned char>(0x80 | (code >> 12 & 0x3F)));
+            sink.put(static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F)));
         }
-        sink.put(static_cast<char>(0x80 | (code & 0x3F)));
+        sink.put(static_cast<unsigned char>(0x80 | (code & 0x3F)));
     }
 }
 
@@ -197,19 +193,22 @@ std::u16string toWide(std::string_view bytes, unsigned codePage, unsigned flags)
     const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
     switch (codePage) {
     case CP_UTF8:
-        return convertTwice<std::u16string>([&](auto& sink) { return utf8ToUtf16(bytes, strict, sink); });
+        return utf8ToWide(bytes, strict);
     case CP_SHIFT_JIS:
-        return convertTwice<std::u16string>([&](auto& sink) { return shiftJisToUtf16(bytes, strict, sink); });
+        return shiftJisToWide(bytes, strict);
     default:
         return {};
     }
 }
 
 std::string toUtf8(std::u16string_view wide) {
-    return convertTwice<std::string>([&](auto& sink) {
-        utf16ToUtf8(wide, sink);
-        return true;
-    });
+    // Sized exactly: a document keeps its text for as long as the history holds it.
+    ByteCounter counter;
+    encodeUtf8(wide, counter);
+    std::string utf8(counter.count, '\0');
+    ByteWriter writer{utf8.data()};
+    encodeUtf8(wide, writer);
+    return utf8;
 }
 
 }  // namespace quorva

@@ -82,14 +82,16 @@ TEST(ShiftJis, AgreesWithCodePage932OnEveryTwoByteValue) {
         const std::u16string lenient = toWide(bytes, CP_SHIFT_JIS, 0);
         const std::u16string strict = toWide(bytes, CP_SHIFT_JIS, MB_ERR_INVALID_CHARS);
         const std::optional<std::u16string> expected = oracle.decode(bytes);
+        bool agrees;
         if (expected) {
             mappedPairs += isLeadByte(first);
-            if (lenient != *expected || strict != *expected) {
-                ++failures;
-                ADD_FAILURE() << std::hex << "0x" << value << ": " << testing::PrintToString(lenient);
-            }
-        } else if (lenient.empty() || (isLeadByte(first) && (lenient[0] != u'\uFFFD' || !strict.empty()))) {
-            // Pairs Windows leaves unmapped must not decode to anything but a replacement.
+            agrees = lenient == *expected && strict == *expected;
+        } else {
+            // A pair glibc and Windows leave unmapped must decode to nothing but a replacement.
+            agrees = !lenient.empty() &&
+                     (!isLeadByte(first) || (lenient[0] == u'\uFFFD' && strict.empty()));
+        }
+        if (!agrees) {
             ++failures;
             ADD_FAILURE() << std::hex << "0x" << value << ": " << testing::PrintToString(lenient);
         }

@@ -7,8 +7,6 @@
 namespace quorva {
 namespace {
 
-const std::u16string FFFD = u"\uFFFD";
-
 struct Utf8Case {
     const char* name;
     std::string bytes;
@@ -37,20 +35,20 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"FourByteEmoji", "\xF0\x9F\x98\x80", {0xD83D, 0xDE00}, true},
         Utf8Case{"FourByteHighest", "\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}, true},
         // Each maximal ill-formed subpart becomes one U+FFFD.
-        Utf8Case{"OverlongC0", "\xC0\x80", FFFD + FFFD, false},
-        Utf8Case{"OverlongC1", "\xC1\xBF", FFFD + FFFD, false},
-        Utf8Case{"OverlongThreeByte", "\xE0\x9F\xBF", FFFD + FFFD + FFFD, false},
-        Utf8Case{"OverlongFourByte", "\xF0\x8F\xBF\xBF", FFFD + FFFD + FFFD + FFFD, false},
-        Utf8Case{"HighSurrogate", "\xED\xA0\x80", FFFD + FFFD + FFFD, false},
-        Utf8Case{"LowSurrogate", "\xED\xBF\xBF", FFFD + FFFD + FFFD, false},
-        Utf8Case{"Above10FFFF", "\xF4\x90\x80\x80", FFFD + FFFD + FFFD + FFFD, false},
-        Utf8Case{"LeadF5", "\xF5\x80\x80\x80", FFFD + FFFD + FFFD + FFFD, false},
-        Utf8Case{"LeadFF", "a\xFF", u"a" + FFFD, false},
-        Utf8Case{"LoneContinuation", "\x80" "a", FFFD + u"a", false},
-        Utf8Case{"TruncatedAtEnd", "a\xE3\x81", u"a" + FFFD, false},
-        Utf8Case{"TruncatedBeforeAscii", "\xE3\x81" "a", FFFD + u"a", false},
-        Utf8Case{"TruncatedFourByte", "\xF0\x9F\x98" "a", FFFD + u"a", false},
-        Utf8Case{"TruncatedBeforeLead", "\xC3\xC3\xA9", FFFD + u"\u00E9", false}),
+        Utf8Case{"OverlongC0", "\xC0\x80", u"\uFFFD\uFFFD", false},
+        Utf8Case{"OverlongC1", "\xC1\xBF", u"\uFFFD\uFFFD", false},
+        Utf8Case{"OverlongThreeByte", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD", false},
+        Utf8Case{"OverlongFourByte", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},
+        Utf8Case{"HighSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},
+        Utf8Case{"LowSurrogate", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD", false},
+        Utf8Case{"Above10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},
+        Utf8Case{"LeadF5", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},
+        Utf8Case{"LeadFF", "a\xFF", u"a\uFFFD", false},
+        Utf8Case{"LoneContinuation", "\x80" "a", u"\uFFFDa", false},
+        Utf8Case{"TruncatedAtEnd", "a\xE3\x81", u"a\uFFFD", false},
+        Utf8Case{"TruncatedBeforeAscii", "\xE3\x81" "a", u"\uFFFDa", false},
+        Utf8Case{"TruncatedFourByte", "\xF0\x9F\x98" "a", u"\uFFFDa", false},
+        Utf8Case{"TruncatedBeforeLead", "\xC3\xC3\xA9", u"\uFFFD\u00E9", false}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
 
 TEST(TextEncoding, EmptyInputAndUnsupportedCodePagesGiveNothing) {
