@@ -1,7 +1,9 @@
-// The back/forward list of visited documents, each kept whole.
+// The back/forward list of visited documents, each kept whole, bounded by a count and a
+// byte budget.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "document/document_record.h"
@@ -23,6 +25,15 @@ struct NavigationHistory {
     std::uint64_t lastNavigationId = 0;
 
     HistoryEntry* current();
+    // Adds a visit (dropping forward history), or replaces the current entry in place and
+    // keeps its navigation id when `replace` is set.
+    void pushDocument(DocumentRecord&& record, std::uint64_t weight, bool replace);
+    void setCurrentWeight(std::uint64_t weight);
+    // Evicts the oldest entry (the newest when the current one is the oldest) until the
+    // limits hold; the current entry and a lone entry always stay.
+    void trimHistory();
+    // {"canGoBack": ..., "canGoForward": ...}
+    nlohmann::json navigationState() const;
     void clear();
 };
 
