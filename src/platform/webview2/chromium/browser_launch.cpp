@@ -1,0 +1,68 @@
+#include "platform/webview2/chromium/browser_launch.h"
+
+#include <cctype>
+
+namespace quorva::platform::chromium {
+
+std::optional<std::string> locateBrowser(
+    std::optional<std::string> environmentFolder, std::optional<std::string> callerFolder,
+    const std::function<bool(const std::string&)>& isExecutable) {
+    const auto inFolder = [&](const std::string& folder) -> std::optional<std::string> {
+        std::string path = folder;
+        if (path.empty() || path.back() != '/') path += '/';
+        path += "chromium";
+        if (isExecutable(path)) return path;
+        return std::nullopt;
+    };
+    if (environmentFolder) return inFolder(*environmentFolder);
+    if (callerFolder) return inFolder(*callerFolder);
+    for (const char* known :
+         {"/usr/lib/chromium/chromium", "/usr/lib/chromium-browser/chromium-browser",
+          "/usr/bin/chromium", "/usr/bin/chromium-browser"})
+        if (isExecutable(known)) return std::string(known);
+    return std::nullopt;
+}
+
+std::vector<std::string> splitWords(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i > start) words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+std::vector<std::string> browserArguments(const BrowserLaunch& launch) {
+    std::vector<std::string> arguments = {
+        launch.executable,
+        "--remote-debugging-pipe",
+        "--user-data-dir=" + launch.userDataFolder,
+        "--no-first-run",
+        "--no-default-browser-check",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--disable-default-apps",
+        "--disable-extensions",
+        "--disable-features=Translate,MediaRouter",
+        "--password-store=basic",
+    };
+    if (launch.runningAsRoot) arguments.emplace_back("--no-sandbox");
+    if (launch.headless) {
+        arguments.emplace_back("--headless");
+        arguments.emplace_back("--disable-gpu");
+    }
+    for (std::string& word : splitWords(launch.additionalArguments))
+        arguments.push_back(std::move(word));
+    // Last, so an additional word cannot turn into the start URL's switch.
+    if (launch.headless)
+        arguments.emplace_back(START_URL);
+    else
+        arguments.emplace_back(std::string("--app=") + START_URL);
+    return arguments;
+}
+
+}  // namespace quorva::platform::chromium

@@ -1,0 +1,96 @@
+// A DevTools protocol client over the two pipes of --remote-debugging-pipe, driven by the
+// UI loop: writes never block, replies and events arrive from the loop in wire order.
+#pragma once
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/webview2/chromium/cdp_framing.h"
+#include "platform/webview2/chromium/main_loop.h"
+
+namespace quorva::platform::chromium {
+
+struct CdpReply {
+    bool ok = false;
+    std::string error;      // the protocol's error message, "timeout" or "closed"
+    nlohmann::json result;  // the result object when ok
+};
+
+class CdpConnection : public std::enable_shared_from_this<CdpConnection> {
+public:
+    using ReplyHandler = std::function<void(const CdpReply&)>;
+    using EventHandler =
+        std::function<void(const nlohmann::json& params, const std::string& sessionId)>;
+
+    static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{30000};
+
+    // Takes both descriptors (made non-blocking here) and starts reading.
+    static std::shared_ptr<CdpConnection> open(int toBrowser, int fromBrowser);
+    ~CdpConnection();
+
+    // Sends a command. The reply handler, if any, runs from the loop: with the result, the
+    // browser's error, "timeout" once `timeout` has passed, or "closed" when the connection
+    // ends first. A command too big for the pipe is not sent; it gets "too large".
+    void send(std::string_view method, const nlohmann::json& params,
+              std::string_view sessionId = {}, ReplyHandler onReply = {},
+              std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    // The same with params given as serialised JSON, for bodies too big to copy twice.
+    void sendSerialized(std::string_view method, std::string paramsJson, std::string_view sessionId,
+                        ReplyHandler onReply, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+
+    // `handler` gets every event `method` of that session ("" is the browser's own).
+    int subscribe(std::string method, std::string sessionId, EventHandler handler);
+    void unsubscribe(int subscription);
+
+    // Called once, from the loop, when the browser's end of the pipe closes or fails.
+    void onClosed(std::function<void()> handler) { closedHandler = std::move(handler); }
+
+    // Stops reading and writing and closes both pipes; pending replies get "closed".
+    void close();
+    bool isOpen() const { return open_; }
+
+private:
+    CdpConnection(int toBrowser, int fromBrowser);
+
+    struct Pending {
+        ReplyHandler onReply;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    struct Subscription {
+        int id;
+        std::string sessionId;
+        EventHandler handler;
+    };
+
+    void startWriting();
+    bool writeSome();
+    bool readSome();
+    void dispatch(std::string& text);
+    void fail();
+    void expireOverdue();
+    void finish(Pending pending, CdpReply reply);
+
+    int toBrowser;
+    int fromBrowser;
+    bool open_ = true;
+    long nextId = 1;
+    int nextSubscription = 1;
+    std::deque<std::string> outgoing;
+    std::size_t outgoingOffset = 0;
+    FrameSplitter splitter;
+    std::vector<char> buffer;
+    std::map<long, Pending> pending;
+    std::map<std::string, std::vector<Subscription>, std::less<>> subscriptions;
+    std::function<void()> closedHandler;
+    LoopSource readWatch;
+    LoopSource writeWatch;
+    LoopSource timeoutSweep;
+};
+
+}  // namespace quorva::platform::chromium

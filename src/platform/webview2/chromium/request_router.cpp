@@ -1,0 +1,116 @@
+#include "platform/webview2/chromium/request_router.h"
+
+#include <map>
+#include <vector>
+
+#include "platform/webview2/chromium/base64.h"
+#include "platform/webview2/chromium/browser_session.h"
+#include "platform/webview2/chromium/event_args.h"
+#include "platform/webview2/chromium/json_fields.h"
+#include "platform/webview2/chromium/utf.h"
+#include "platform/webview2/chromium/web_resource.h"
+
+namespace quorva::platform::chromium {
+
+namespace {
+
+using nlohmann::json;
+
+// The whole body as base64, read from the start of the host's stream; false when the
+// stream fails.
+bool appendBody(std::string& out, IStream* stream) {
+    if (stream == nullptr) return true;
+    stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+    std::vector<std::uint8_t> block(3u << 20);  // a multiple of 3: pieces join seamlessly
+    for (;;) {
+        ULONG got = 0;
+        const HRESULT result = stream->Read(block.data(), static_cast<ULONG>(block.size()), &got);
+        if (FAILED(result)) return false;
+        appendBase64(out, block.data(), got);
+        if (result == S_FALSE || got < block.size()) return true;
+    }
+}
+
+}  // namespace
+
+void RequestRouter::onRequestPaused(const json& params) {
+    const std::string requestId = stringField(params, "requestId");
+    if (requestId.empty()) return;
+    try {
+        route(requestId, params);
+    } catch (...) {
+        failRequest(requestId, "Failed");
+    }
+}
+
+void RequestRouter::route(const std::string& requestId, const json& params) {
+    if (session.inactive()) return failRequest(requestId, "Aborted");
+    const json request = params.value("request", json::object());
+    const std::u16string uri =
+        utf16FromUtf8(stringField(request, "url") + stringField(request, "urlFragment"));
+    const std::string resourceType = stringField(params, "resourceType");
+    const std::string frameId = stringField(params, "frameId");
+    const COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = resourceContextOf(resourceType);
+
+    if (resourceType == "Document") {
+        if (foreignFrames.contains(frameId)) return failRequest(requestId, "Aborted");
+        const bool topLevel = frameId == session.pageTarget();
+        auto args = ComRef<NavigationStartingArgs>::adopt(new NavigationStartingArgs(uri));
+        (topLevel ? session.events.navigationStarting : session.events.frameNavigationStarting)
+            .raise(session.webViewSender, args.get());
+        if (args->cancelled() || session.inactive()) return failRequest(requestId, "Aborted");
+    }
+
+    if (!session.events.webResourceRequested.empty() &&
+        anyFilterMatches(session.filters, uri, context)) {
+        std::map<std::string, std::string> headers;
+        if (const auto found = request.find("headers");
+            found != request.end() && found->is_object())
+            for (const auto& [name, value] : found->items())
+                if (value.is_string()) headers[name] = value.get<std::string>();
+        auto webRequest = ComRef<WebResourceRequest>::adopt(new WebResourceRequest(
+            uri, utf16FromUtf8(stringField(request, "method")), std::move(headers)));
+        auto args = ComRef<WebResourceRequestedArgs>::adopt(
+            new WebResourceRequestedArgs(webRequest, context));
+        session.events.webResourceRequested.raise(session.webViewSender, args.get());
+        if (session.inactive()) return failRequest(requestId, "Aborted");
+        if (args->response()) return fulfill(requestId, *args->response().get());
+    }
+    continueRequest(requestId);
+}
+
+void RequestRouter::continueRequest(const std::string& requestId) {
+    session.cdp().send("Fetch.continueRequest", {{"requestId", requestId}});
+}
+
+void RequestRouter::failRequest(const std::string& requestId, const char* reason) {
+    session.cdp().send("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", reason}});
+}
+
+void RequestRouter::fulfill(const std::string& requestId, const WebResourceResponse& response) {
+    json headers = json::array();
+    for (const HttpHeader& header : response.headers)
+        headers.push_back({{"name", header.name}, {"value", header.value}});
+    json params = {
+        {"requestId", requestId}, {"responseCode", response.status}, {"responseHeaders", headers}};
+    if (!response.reason.empty() && isValidReasonPhrase(response.reason))
+        params["responsePhrase"] = response.reason;
+    std::string serialized = params.dump(-1, ' ', false, json::error_handler_t::replace);
+    serialized.pop_back();  // the closing brace: the body goes in without a second copy
+    serialized += ",\"body\":\"";
+    if (!appendBody(serialized, response.content.get())) return failRequest(requestId, "Failed");
+    serialized += "\"}";
+    // Refused (a header the browser will not take, a body too big for the pipe): the page
+    // sees a failed load instead of a request that never ends.
+    std::weak_ptr<CdpConnection> pipe = session.connectionHandle();
+    session.cdp().sendSerialized("Fetch.fulfillRequest", std::move(serialized), {},
+                                 [pipe, requestId](const CdpReply& reply) {
+                                     if (reply.ok || reply.error == "closed") return;
+                                     if (auto connection = pipe.lock())
+                                         connection->send(
+                                             "Fetch.failRequest",
+                                             {{"requestId", requestId}, {"errorReason", "Failed"}});
+                                 });
+}
+
+}  // namespace quorva::platform::chromium
