@@ -1,6 +1,7 @@
 #include "persist/settings.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "app/app_state.h"
 #include "document/paths.h"
@@ -11,6 +12,18 @@
 namespace quorva {
 
 namespace {
+
+// Deeper than any settings message can reach (each level costs two of its 32,767 bytes):
+// copying and writing a value recurse once per level, so a hand-made file nested deeper
+// would overflow the stack.
+constexpr int MAX_SETTINGS_DEPTH = 16'384;
+
+nlohmann::json parseSettingsFile(const std::string& bytes) {
+    return nlohmann::json::parse(bytes, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > MAX_SETTINGS_DEPTH) throw std::length_error("settings nested too deeply");
+        return true;
+    });
+}
 
 nlohmann::json recentEntry(const std::u16string& path) {
     return {{"name", toUtf8(fileName(path))}, {"path", toUtf8(path)}};
@@ -27,7 +40,7 @@ void loadSettings() {
     std::string bytes;
     if (!readWholeFile(app.settingsPath, SETTINGS_FILE_LIMIT, bytes, nullptr, {})) return;
     try {
-        nlohmann::json file = nlohmann::json::parse(bytes);
+        nlohmann::json file = parseSettingsFile(bytes);
         if (!file.is_object()) return;
         if (auto settings = file.find("settings"); settings != file.end() && settings->is_object())
             app.settings = *settings;

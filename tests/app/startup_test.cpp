@@ -15,6 +15,13 @@ namespace fs = std::filesystem;
 const std::string M1 =
     "Kestrune: Kestrune 本体は Windows のローカルフォルダーに展開してください。\nWSL 内の文書は、その場所から開けます。\n";
 const std::string M3 = "Kestrune: assets フォルダーが見つかりません。ZIP をすべて展開してから起動してください。\n";
+// With no browser to start, the app tells the user and closes by itself once its folders
+// are decided, which is all these tests need of it.
+const std::string NO_RUNTIME = "Kestrune: WebView2 Runtime が見つからないか、初期化できません。";
+
+bool ranToTheWebViewStart(const test::AppRun& run) {
+    return run.exitCode == 0 && run.standardError.starts_with(NO_RUNTIME);
+}
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -25,9 +32,9 @@ protected:
 
     fs::path appDir() const { return dir.path() / "app"; }
 
-    test::AppRun run(std::function<bool()> readyToClose = nullptr) {
+    test::AppRun run() {
         test::AppLaunch launch{executable, {}, environment};
-        launch.readyToClose = std::move(readyToClose);
+        launch.environment.push_back("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER=" + (dir.path() / "no-browser").string());
         launch.userId = userId;
         return test::runApp(launch);
     }
@@ -72,9 +79,9 @@ TEST_F(StartupTest, PortableMarkerFileOrFolderKeepsDataBesideTheExecutable) {
             fs::create_directory(appDir() / "portable.txt");
         else
             dir.write("app/portable.txt", "");
-        test::AppRun result = run([&] { return fs::is_directory(appDir() / "data" / "WebView2"); });
-        EXPECT_EQ(result.exitCode, 0) << result.standardError;
-        EXPECT_EQ(result.standardError, "");
+        test::AppRun result = run();
+        EXPECT_TRUE(ranToTheWebViewStart(result)) << result.standardError;
+        EXPECT_TRUE(fs::is_directory(appDir() / "data" / "WebView2"));
         auto saved = nlohmann::json::parse(test::readFile(appDir() / "data" / "settings.json"));
         EXPECT_EQ(saved, (nlohmann::json{{"recent", nlohmann::json::array()},
                                          {"settings", nlohmann::json::object()},
@@ -85,16 +92,18 @@ TEST_F(StartupTest, PortableMarkerFileOrFolderKeepsDataBesideTheExecutable) {
 }
 
 TEST_F(StartupTest, PerUserFolderWhenNotPortable) {
-    test::AppRun result = run([&] { return fs::is_directory(dir.path() / "xdg" / "Quorvane" / "WebView2"); });
-    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    test::AppRun result = run();
+    EXPECT_TRUE(ranToTheWebViewStart(result)) << result.standardError;
+    EXPECT_TRUE(fs::is_directory(dir.path() / "xdg" / "Quorvane" / "WebView2"));
     EXPECT_TRUE(fs::exists(dir.path() / "xdg" / "Quorvane" / "settings.json"));
     EXPECT_FALSE(fs::exists(appDir() / "data"));
 }
 
 TEST_F(StartupTest, NoPerUserFolderFallsBackToData) {
     environment = {"HOME=/nonexistent", "XDG_DATA_HOME=" + (dir.path() / "missing").string()};
-    test::AppRun result = run([&] { return fs::is_directory(appDir() / "data" / "WebView2"); });
-    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    test::AppRun result = run();
+    EXPECT_TRUE(ranToTheWebViewStart(result)) << result.standardError;
+    EXPECT_TRUE(fs::is_directory(appDir() / "data" / "WebView2"));
     EXPECT_FALSE(fs::exists(dir.path() / "missing")) << "only the last level is ever created";
 }
 
@@ -116,8 +125,8 @@ TEST_F(StartupTest, ReadOnlyPortableFolderFallsBackToThePerUserFolder) {
     }
     fs::permissions(appDir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                   fs::perms::others_exec);
-    test::AppRun result = run([&] { return fs::is_directory(dir.path() / "xdg" / "Quorvane" / "WebView2"); });
-    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    test::AppRun result = run();
+    EXPECT_TRUE(ranToTheWebViewStart(result)) << result.standardError;
     EXPECT_FALSE(fs::exists(appDir() / "data"));
     EXPECT_TRUE(fs::exists(dir.path() / "xdg" / "Quorvane" / "settings.json"));
 }

@@ -51,7 +51,6 @@ AppRun runApp(const AppLaunch& launch) {
     close(errorFd);
 
     AppRun run;
-    bool asked = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(launch.timeoutSeconds);
     for (;;) {
         int status = 0;
@@ -66,10 +65,6 @@ AppRun runApp(const AppLaunch& launch) {
             waitpid(child, &status, 0);
             break;
         }
-        if (!asked && launch.readyToClose && launch.readyToClose()) {
-            kill(child, SIGTERM);
-            asked = true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     run.standardError = readFile(errorFile);
@@ -80,7 +75,7 @@ AppRun runApp(const AppLaunch& launch) {
 std::filesystem::path copyAppFolder(const std::filesystem::path& folder) {
     const std::filesystem::path built = KESTRUNE_APP_DIR;
     std::filesystem::create_directories(folder);
-    for (const char* item : {"kestrune", "assets", "samples"})
+    for (const char* item : {"kestrune", "libWebView2Loader.so", "assets", "samples"})
         std::filesystem::copy(built / item, folder / item, std::filesystem::copy_options::recursive);
     return folder / "kestrune";
 }

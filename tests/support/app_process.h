@@ -2,7 +2,6 @@
 // reports how it ended and what it wrote to standard error.
 #pragma once
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,13 +19,12 @@ struct AppLaunch {
     std::vector<std::string> arguments;
     std::vector<std::string> environment;      // NAME=value, on top of a display-less base
     std::optional<unsigned> userId;            // run as this user (needs root)
-    std::function<bool()> readyToClose;        // when true, the app is asked to close (SIGTERM)
     int timeoutSeconds = 20;
 };
 
 AppRun runApp(const AppLaunch& launch);
 
-// Copies build/app (executable, assets, samples) into `folder`.
+// Copies build/app (executable, browser loader, assets, samples) into `folder`.
 std::filesystem::path copyAppFolder(const std::filesystem::path& folder);
 
 }  // namespace quorva::test

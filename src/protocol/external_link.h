@@ -1,0 +1,16 @@
+// Web links that leave the viewer for the user's browser, and the test that decides which
+// addresses may: the page's "external" request and remote images both pass through it.
+#pragma once
+#include <string>
+
+namespace quorva {
+
+// An http or https address with a host and no user name or password, 1 to 8,192 units,
+// parseable the way WinHttpCrackUrl parses, with no control character, space or quotation
+// mark.
+bool isAllowedExternalUrl(const std::u16string& url);
+
+// Opens the address in the default browser; the outcome is not reported.
+void openExternal(const std::u16string& url);
+
+}  // namespace quorva

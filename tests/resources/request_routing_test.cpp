@@ -1,0 +1,265 @@
+// Every request the web view raises, answered through the fake environment from a bundle
+// and a document folder on disk.
+#include "resources/request_routing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/host_fixture.h"
+
+namespace quorva {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto DOCUMENT = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
+constexpr auto STYLESHEET = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET;
+constexpr auto IMAGE = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE;
+constexpr auto SCRIPT = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT;
+constexpr auto XHR = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_XML_HTTP_REQUEST;
+constexpr auto FETCH = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH;
+
+const std::u16string APP = u"https://app.kestrune.invalid/";
+const std::u16string DOC = u"https://doc.kestrune.invalid/";
+const std::u16string PAGE_ORIGIN = u"https://app.kestrune.invalid";
+
+const std::string INDEX = "<!doctype html><title>Kestrune</title>";
+
+struct Answer {
+    int status = 0;  // 0: no answer, the request goes on to the network
+    std::string body;
+    std::u16string type;
+    bool pageProfile = false;
+};
+
+Answer served(std::string body, std::u16string type, bool fromAppOrigin) {
+    return {200, std::move(body), std::move(type), fromAppOrigin};
+}
+Answer refused(int status, std::string text) { return {status, std::move(text), u"text/plain", false}; }
+const Answer LET_THROUGH{};
+const Answer BLOCKED = refused(403, "Blocked");
+const Answer NETWORK_BLOCKED = refused(403, "Network request blocked");
+const Answer UNAVAILABLE = refused(404, "Resource unavailable");
+const Answer NOT_IN_SNAPSHOT = refused(404, "Image is not in the loaded snapshot");
+const Answer NEEDS_SNAPSHOT_URL = refused(404, "A versioned WSL snapshot URL is required");
+
+struct Row {
+    const char* name;
+    std::u16string uri;
+    COREWEBVIEW2_WEB_RESOURCE_CONTEXT context;
+    Answer answer;
+    std::u16string method = u"GET";
+    std::optional<std::u16string> origin = std::nullopt;  // the Origin header
+};
+
+class RequestRoutingTest : public test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        dir.write("assets/index.html", INDEX);
+        dir.write("assets/js/app.js", "export {};");
+        dir.write("assets/notes.txt", "not servable");
+        dir.write("assets/folder.js/inside.js", "");
+        dir.write("outside/secret.png", "secret");
+        dir.write("outside/secret.js", "secret");
+        fs::create_symlink(dir.path() / "outside" / "secret.js", dir.path() / "assets" / "leak.js");
+        dir.write("docs/a.md", "# a");
+        dir.write("docs/img/a.png", "png a");
+        dir.write("docs/img one.png", "png one");
+        dir.write("docs/img/photo.JPG", "jpeg");
+        dir.write("docs/b.png", "png b");
+        dir.write("docs/notes.md", "notes");
+        fs::create_symlink(dir.path() / "outside" / "secret.png", dir.path() / "docs" / "leak.png");
+        fs::create_directory_symlink(dir.path() / "outside", dir.path() / "docs" / "linked");
+
+        app.assetsDir = app.assetsRoot = test::windowsPath(dir.path() / "assets");
+        docs = test::windowsPath(dir.path() / "docs");
+    }
+
+    // A document of the docs folder becomes current.
+    DocumentRecord& loadDocument() {
+        auto entry = std::make_unique<HistoryEntry>();
+        entry->document.path = docs + u"\\a.md";
+        entry->document.folder = docs;
+        entry->document.resolvedFolder = docs;
+        entry->document.message = {{"type", "document"}};
+        app.history.entries.push_back(std::move(entry));
+        return currentDocument();
+    }
+
+    void expectAnswers(const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            test::FakeResourceRequestedArgs args;
+            args.request.uri = row.uri;
+            args.request.method = row.method;
+            args.context = row.context;
+            if (row.origin) args.request.headers.values[u"Origin"] = *row.origin;
+
+            EXPECT_EQ(webResourceRequested(&webView, &args), S_OK);
+
+            EXPECT_EQ(args.request.references, 1u) << "the request is released";
+            EXPECT_EQ(args.request.headers.references, 1u) << "the headers are released";
+            if (row.answer.status == 0) {
+                EXPECT_EQ(args.response, nullptr);
+                continue;
+            }
+            ASSERT_NE(args.response, nullptr);
+            EXPECT_EQ(args.response->status, row.answer.status);
+            EXPECT_EQ(args.response->body, row.answer.body);
+            const std::u16string& headers = args.response->headers;
+            EXPECT_TRUE(headers.starts_with(u"Content-Type: " + row.answer.type + u"\r\n")) << toUtf8(headers);
+            EXPECT_NE(headers.find(row.answer.pageProfile ? u"Cache-Control: no-cache\r\n" : u"Cache-Control: no-store\r\n"),
+                      headers.npos);
+        }
+    }
+
+    std::u16string docs;
+};
+
+TEST_F(RequestRoutingTest, AppOriginServesTheBundleToAnyKindOfRequest) {
+    const Answer index = served(INDEX, u"text/html; charset=utf-8", true);
+    const Answer script = served("export {};", u"text/javascript; charset=utf-8", true);
+    expectAnswers({
+        {"the origin alone", APP, DOCUMENT, index},
+        {"the origin with a query", APP + u"?x=1", DOCUMENT, index},
+        {"the origin with a fragment", APP + u"#top", DOCUMENT, index},
+        {"index.html", APP + u"index.html", DOCUMENT, index},
+        {"a script", APP + u"js/app.js", SCRIPT, script},
+        {"a script fetched without Origin", APP + u"js/app.js", FETCH, script},
+        {"a script as an image", APP + u"js/app.js", IMAGE, script},
+        {"fragment before query", APP + u"js/app.js#a?b", SCRIPT, script},
+        {"query before fragment", APP + u"js/app.js?v=2#x", SCRIPT, script},
+        {"an escaped slash", APP + u"js%2Fapp.js", SCRIPT, script},
+        {"an escaped letter", APP + u"js/%61pp.js", SCRIPT, script},
+        {"POST", APP + u"index.html", DOCUMENT, BLOCKED, u"POST"},
+        {"get in lower case", APP + u"index.html", DOCUMENT, BLOCKED, u"get"},
+        {"the snapshot form", APP + u"__snapshot__:/1/a.png", IMAGE, UNAVAILABLE},
+        {"no content type", APP + u"notes.txt", DOCUMENT, UNAVAILABLE},
+        {"missing", APP + u"missing.js", SCRIPT, UNAVAILABLE},
+        {"a folder", APP + u"folder.js", SCRIPT, UNAVAILABLE},
+        {"climbing out", APP + u"../outside/secret.js", SCRIPT, UNAVAILABLE},
+        {"climbing out escaped", APP + u"%2e%2e/outside/secret.js", SCRIPT, UNAVAILABLE},
+        {"a rooted path", APP + u"/index.html", DOCUMENT, UNAVAILABLE},
+        {"a link out of the bundle", APP + u"leak.js", SCRIPT, UNAVAILABLE},
+        {"a broken escape", APP + u"index%2.html", DOCUMENT, UNAVAILABLE},
+    });
+}
+
+TEST_F(RequestRoutingTest, DocumentOriginServesImagesOfALocalDocument) {
+    loadDocument();
+    const Answer a = served("png a", u"image/png", false);
+    expectAnswers({
+        {"an image", DOC + u"img/a.png", IMAGE, a},
+        {"fetched by the page", DOC + u"img/a.png", FETCH, a, u"GET", PAGE_ORIGIN},
+        {"XHR of the page", DOC + u"img/a.png", XHR, a, u"GET", PAGE_ORIGIN},
+        {"fetched without Origin", DOC + u"img/a.png", FETCH, BLOCKED},
+        {"fetched by another origin", DOC + u"img/a.png", FETCH, BLOCKED, u"GET", u"https://example.com"},
+        {"Origin with a slash", DOC + u"img/a.png", XHR, BLOCKED, u"GET", PAGE_ORIGIN + u"/"},
+        {"Origin in capitals", DOC + u"img/a.png", FETCH, BLOCKED, u"GET", u"https://APP.kestrune.invalid"},
+        {"Origin on an image load", DOC + u"img/a.png", IMAGE, a, u"GET", u"https://example.com"},
+        {"a navigation", DOC + u"img/a.png", DOCUMENT, BLOCKED},
+        {"a navigation claiming the page", DOC + u"img/a.png", DOCUMENT, BLOCKED, u"GET", PAGE_ORIGIN},
+        {"a script", DOC + u"img/a.png", SCRIPT, BLOCKED},
+        {"a style sheet", DOC + u"img/a.png", STYLESHEET, BLOCKED},
+        {"POST", DOC + u"img/a.png", IMAGE, BLOCKED, u"POST"},
+        {"POST by the page", DOC + u"img/a.png", FETCH, BLOCKED, u"POST", PAGE_ORIGIN},
+        {"the origin alone", DOC, IMAGE, UNAVAILABLE},
+        {"an escaped space", DOC + u"img%20one.png", IMAGE, served("png one", u"image/png", false)},
+        {"a parent step", DOC + u"img/../b.png", IMAGE, UNAVAILABLE},
+        {"a dot step", DOC + u"./img/./a.png", IMAGE, a},
+        {"capital extension", DOC + u"img/photo.JPG", IMAGE, served("jpeg", u"image/jpeg", false)},
+        {"no image type", DOC + u"notes.md", IMAGE, UNAVAILABLE},
+        {"cut at query and fragment", DOC + u"img/a.png?x=1#y", IMAGE, a},
+        {"a file link out of the folder", DOC + u"leak.png", IMAGE, UNAVAILABLE},
+        {"a folder link out of the folder", DOC + u"linked/secret.png", IMAGE, UNAVAILABLE},
+        {"a drive path", DOC + u"C:/outside/secret.png", IMAGE, UNAVAILABLE},
+        {"a snapshot URL", DOC + u"__snapshot__:/1/img/a.png", IMAGE, NOT_IN_SNAPSHOT},
+        {"a snapshot URL without a key", DOC + u"__snapshot__:/1", IMAGE, NOT_IN_SNAPSHOT},
+        {"the origin in capitals", u"https://DOC.kestrune.invalid/img/a.png", IMAGE, NETWORK_BLOCKED},
+    });
+}
+
+TEST_F(RequestRoutingTest, HeadersAreReadOnlyForScriptRequestsToTheDocumentOrigin) {
+    loadDocument();
+    const std::pair<std::u16string, COREWEBVIEW2_WEB_RESOURCE_CONTEXT> unread[] = {
+        {DOC + u"img/a.png", IMAGE}, {APP + u"js/app.js", FETCH}, {u"https://example.com/", FETCH}};
+    for (const auto& [uri, context] : unread) {
+        test::FakeResourceRequestedArgs args;
+        args.request.uri = uri;
+        args.context = context;
+        webResourceRequested(&webView, &args);
+        EXPECT_EQ(args.request.headerReads, 0) << toUtf8(uri);
+    }
+    test::FakeResourceRequestedArgs args;
+    args.request.uri = DOC + u"img/a.png";
+    args.context = XHR;
+    webResourceRequested(&webView, &args);
+    EXPECT_EQ(args.request.headerReads, 1);
+}
+
+TEST_F(RequestRoutingTest, WithoutADocumentNoFileIsServed) {
+    expectAnswers({
+        {"an image", DOC + u"img/a.png", IMAGE, UNAVAILABLE},
+        {"a snapshot URL", DOC + u"__snapshot__:/1/img/a.png", IMAGE, NOT_IN_SNAPSHOT},
+    });
+}
+
+TEST_F(RequestRoutingTest, WslDocumentsAreServedOnlyThroughSnapshotUrls) {
+    DocumentRecord& document = loadDocument();
+    document.isWsl = true;
+    expectAnswers({
+        {"a plain image path", DOC + u"img/a.png", IMAGE, NEEDS_SNAPSHOT_URL},
+        {"the origin alone", DOC, IMAGE, NEEDS_SNAPSHOT_URL},
+        {"a snapshot URL", DOC + u"__snapshot__:/1/img/a.png", IMAGE, NOT_IN_SNAPSHOT},
+        {"a refused key", DOC + u"__snapshot__:/1/../a.png", IMAGE, NOT_IN_SNAPSHOT},
+        {"the prefix in capitals", DOC + u"__SNAPSHOT__:/1/img/a.png", IMAGE, NEEDS_SNAPSHOT_URL},
+        {"POST", DOC + u"__snapshot__:/1/img/a.png", IMAGE, BLOCKED, u"POST"},
+    });
+}
+
+TEST_F(RequestRoutingTest, RemoteRequestsAreBlockedUnlessImagesAreAllowed) {
+    const std::vector<Row> rows = {
+        {"an https image", u"https://example.com/a.png", IMAGE, LET_THROUGH},
+        {"an https image in capitals", u"HTTPS://EXAMPLE.COM/a.png", IMAGE, LET_THROUGH},
+        {"an http image", u"http://example.com/a.png", IMAGE, NETWORK_BLOCKED},
+        {"an image with a user name", u"https://user@example.com/a.png", IMAGE, NETWORK_BLOCKED},
+        {"an image with a password", u"https://:pw@example.com/a.png", IMAGE, NETWORK_BLOCKED},
+        {"an https fetch", u"https://example.com/a.png", FETCH, NETWORK_BLOCKED},
+        {"an https navigation", u"https://example.com/", DOCUMENT, NETWORK_BLOCKED},
+        {"a data URL", u"data:image/png;base64,AAAA", IMAGE, NETWORK_BLOCKED},
+        {"an overlong https image", u"https://example.com/" + std::u16string(8200, u'a'), IMAGE, NETWORK_BLOCKED},
+    };
+    std::vector<Row> allBlocked = rows;
+    for (Row& row : allBlocked) row.answer = NETWORK_BLOCKED;
+
+    expectAnswers(allBlocked);
+    app.settings = {{"allowRemoteImages", "true"}};  // only a JSON boolean counts
+    expectAnswers(allBlocked);
+    app.settings = {{"allowRemoteImages", true}};
+    expectAnswers(rows);
+}
+
+TEST_F(RequestRoutingTest, ServedFilesAreCappedAt32MiB) {
+    loadDocument();
+    fs::resize_file(dir.write("docs/big.png", ""), 33'554'432);
+    fs::resize_file(dir.write("docs/bigger.png", ""), 33'554'433);
+    fs::resize_file(dir.write("assets/big.js", ""), 33'554'432);
+    fs::resize_file(dir.write("assets/bigger.js", ""), 33'554'433);
+    expectAnswers({
+        {"an image of 32 MiB", DOC + u"big.png", IMAGE, served(std::string(33'554'432, '\0'), u"image/png", false)},
+        {"an image of a byte more", DOC + u"bigger.png", IMAGE, UNAVAILABLE},
+        {"a script of 32 MiB", APP + u"big.js", SCRIPT,
+         served(std::string(33'554'432, '\0'), u"text/javascript; charset=utf-8", true)},
+        {"a script of a byte more", APP + u"bigger.js", SCRIPT, UNAVAILABLE},
+    });
+}
+
+TEST_F(RequestRoutingTest, AnEventWithoutARequestIsLeftAlone) {
+    EXPECT_EQ(webResourceRequested(&webView, nullptr), S_OK);
+    EXPECT_TRUE(environment.responses.empty());
+}
+
+}  // namespace
+}  // namespace quorva
