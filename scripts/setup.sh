@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libglib2.0-dev libgtk-3-dev
+  chromium
 )
 missing=()
 for package in "${packages[@]}"; do
@@ -16,4 +17,12 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The end-to-end tests' own packages; npm ci again whenever the lock file is newer than
+# the installed tree.
+e2e="$(dirname "$0")/../tests/e2e"
+if [ ! -f "$e2e/node_modules/.package-lock.json" ] || [ "$e2e/package-lock.json" -nt "$e2e/node_modules/.package-lock.json" ]; then
+  echo "Installing the end-to-end test packages"
+  (cd "$e2e" && npm ci --no-audit --no-fund --loglevel=error)
 fi
