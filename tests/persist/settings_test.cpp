@@ -61,6 +61,19 @@ TEST_F(SettingsTest, MistypedOrMalformedContentIsIgnored) {
     }
 }
 
+TEST_F(SettingsTest, DeeplyNestedFileKeepsTheDefaults) {
+    const std::size_t depth = 60'000;
+    writeSettings(R"({"settings": {"x": )" + std::string(depth, '[') + std::string(depth, ']') + "}}");
+    loadSettings();
+    EXPECT_EQ(app.settings, json::object());
+
+    const std::size_t allowed = 10'000;
+    writeSettings(R"({"settings": {"x": )" + std::string(allowed, '[') + std::string(allowed, ']') + "}}");
+    loadSettings();
+    EXPECT_TRUE(app.settings.contains("x"));
+    saveSettings();
+}
+
 TEST_F(SettingsTest, RecentEntriesAreRebuiltFromTheirPaths) {
     json recent = json::array();
     recent.push_back({{"path", 5}});
