@@ -22,8 +22,9 @@ public:
     void setTitle(const std::u16string& title) override;
     void setBounds(const Rect& bounds, int showCmd) override;
     void setFullScreen(bool fullScreen) override;
-    // Chromium draws its own title bar from the system theme; nothing to change there.
-    void setDarkTitleBar(bool dark) override { darkTitleBar = dark; }
+    // Nothing to do: Chromium draws its title bar from the system theme, and the protocol
+    // has no say in it.
+    void setDarkTitleBar(bool) override {}
 
     // The title to a new top document (the host's title wins over the page's own).
     void applyTitle();
@@ -42,7 +43,6 @@ private:
     Window* window;
     int windowId;
     std::optional<std::u16string> title;
-    bool darkTitleBar = false;
     std::string state = "normal";  // as last asked or seen
     std::string stateBeforeMinimize = "normal";
     std::optional<Rect> normalBounds;
