@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/posix/glib_utf8.h"
+#include "platform/posix/unicode.h"
 #include "platform/window.h"
 
 namespace quorva::platform {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/posix/glib_utf8.h"
+#include "platform/posix/unicode.h"
 #include "platform/window.h"
 
 extern char** environ;

@@ -2,15 +2,21 @@
 
 namespace quorva::platform::posix {
 
-std::optional<std::string> toUtf8(std::u16string_view text) {
+namespace {
+
+// Nothing for an unpaired surrogate unless `replace` turns it into U+FFFD.
+std::optional<std::string> encodeUtf8(std::u16string_view text, bool replace) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return std::nullopt;
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+            if (c > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
+                if (!replace) return std::nullopt;
+                c = 0xFFFD;
+            } else {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+            }
         }
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -29,6 +35,14 @@ std::optional<std::string> toUtf8(std::u16string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> toUtf8(std::u16string_view text) { return encodeUtf8(text, false); }
+
+std::string displayUtf8(std::u16string_view text) {
+    return *encodeUtf8(text.substr(0, text.find(u'\0')), true);
 }
 
 std::optional<std::u16string> toUtf16(std::string_view text) {
