@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "resources/snapshot.h"
+
 namespace quorva {
 
 struct DocumentRecord {
@@ -10,6 +12,7 @@ struct DocumentRecord {
     std::u16string folder;          // what relative links and images resolve against
     std::u16string resolvedFolder;  // the folder's real location; empty disables containment
     nlohmann::json message = nlohmann::json::object();  // the `document` message
+    snapshot::Snapshot snapshot;    // gets an id only for WSL documents
     bool isWsl = false;
 };
 

@@ -2,6 +2,15 @@
 
 namespace quorva {
 
+std::uint64_t entryWeight(const DocumentRecord& record) {
+    std::uint64_t weight = record.snapshot.usedBytes;
+    if (record.message.is_object()) {
+        const auto content = record.message.find("content");
+        if (content != record.message.end() && content->is_string()) weight += content->get_ref<const std::string&>().size();
+    }
+    return weight;
+}
+
 HistoryEntry* NavigationHistory::current() {
     return entries.empty() ? nullptr : entries[static_cast<std::size_t>(index)].get();
 }

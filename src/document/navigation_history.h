@@ -10,6 +10,9 @@
 
 namespace quorva {
 
+// Bytes a record holds: its text plus the resources of its snapshot.
+std::uint64_t entryWeight(const DocumentRecord& record);
+
 struct HistoryEntry {
     std::uint64_t navigationId = 0;
     DocumentRecord document;

@@ -19,7 +19,4 @@ std::u16string relativeLinkPath(const std::u16string& text);
 // empty when refused or nothing remains.
 std::u16string normalizeRelativePath(const std::u16string& text);
 
-// Until relative links land, following a link in the document does nothing.
-inline void openRelative(const std::string&) {}
-
 }  // namespace quorva

@@ -15,6 +15,7 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80u;
 
 enum class FileAccess {
     ReadAttributes,  // FILE_READ_ATTRIBUTES with FILE_FLAG_BACKUP_SEMANTICS: folders open too
+    FileAttributes,  // FILE_READ_ATTRIBUTES without it: a folder does not open
     Read,            // GENERIC_READ, sequential scan
     Write,           // GENERIC_WRITE
 };
@@ -27,7 +28,8 @@ enum class FileShare {
 enum class FileDisposition { OpenExisting, CreateAlways };
 
 // CreateFileW. Returns INVALID_FILE_HANDLE on failure, never 0. Read and Write open regular
-// files only. ReadAttributes opens anything that exists and takes no share restriction.
+// files only. ReadAttributes opens anything that exists, FileAttributes anything but a
+// folder; both take no share restriction.
 FileHandle createFile(const std::u16string& path, FileAccess access, FileShare share,
                       FileDisposition disposition);
 void closeFile(FileHandle handle);

@@ -6,7 +6,7 @@
 #include "app/presentation.h"
 #include "app/ui_task.h"
 #include "document/history_navigation.h"
-#include "document/relative_links.h"
+#include "document/link_following.h"
 #include "document/text_encoding.h"
 #include "protocol/external_link.h"
 #include "protocol/html_export.h"
@@ -14,7 +14,7 @@
 #include "protocol/page_commands.h"
 #include "protocol/page_ready.h"
 #include "protocol/settings_request.h"
-#include "resources/snapshot.h"
+#include "resources/resource_preparation.h"
 
 namespace quorva {
 

@@ -6,22 +6,22 @@ struct ICoreWebView2WebMessageReceivedEventArgs;
 
 namespace quorva {
 
-// Until the page commands land, "open" shows no dialog.
-inline void showOpenDialog() {}
+// The system's open dialog for Markdown and text files; cancelling does nothing.
+void showOpenDialog();
 
-// Until the page commands land, "reload" does nothing.
-inline void reloadCurrentDocument() {}
+// Reads the shown document again, keeping its place in the history.
+void reloadCurrentDocument();
 
-// Until the page commands land, "openRecent" opens nothing.
-inline void openRecentPath(const std::string&) {}
+// Opens a path only when it is in the recent list.
+void openRecentPath(const std::string& path);
 
-// Until the page commands land, a file dropped on the page is not opened.
-inline void openDroppedFile(ICoreWebView2WebMessageReceivedEventArgs*) {}
+// Opens the first file attached to a "drop" message.
+void openDroppedFile(ICoreWebView2WebMessageReceivedEventArgs* args);
 
-// Until the page commands land, "copy" leaves the clipboard alone.
-inline void copyToClipboard(const std::string&) {}
+// Puts the text on the clipboard; up to 16 MiB of UTF-8, failures are silent.
+void copyToClipboard(const std::string& text);
 
-// Until the page commands land, "print" shows nothing.
-inline void printPage() {}
+// The browser's print preview, or window.print() where the runtime has none.
+void printPage();
 
 }  // namespace quorva

@@ -52,7 +52,7 @@ void serveSnapshot(Args* args, std::u16string_view path) {
     if (slash != path.npos) {
         const std::string id = toUtf8(path.substr(0, slash));
         const std::u16string key = normalizeRelativePath(std::u16string(path.substr(slash + 1)));
-        if (!key.empty()) resource = findSnapshotResource(id, key);
+        if (!key.empty()) resource = currentDocument().snapshot.find(id, key);
     }
     if (resource)
         setResourceResponse(args, 200, resource->contentType, resource->bytes, false);

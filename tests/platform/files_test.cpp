@@ -45,6 +45,10 @@ protected:
     test::TestVolumes volumes;
 };
 
+FileHandle openFileAttributes(const std::u16string& path) {
+    return createFile(path, FileAccess::FileAttributes, FileShare::ReadWriteDelete, FileDisposition::OpenExisting);
+}
+
 TEST_F(FilesTest, ReadAttributesOpensFoldersButReadOpensOnlyRegularFiles) {
     volumes.write("c/docs/a.md", "text");
     const std::string fifo = (volumes.root() / "c/docs/pipe").string();
@@ -54,6 +58,8 @@ TEST_F(FilesTest, ReadAttributesOpensFoldersButReadOpensOnlyRegularFiles) {
     EXPECT_TRUE(OpenFile(openForAttributes(u"C:\\docs\\a.md")).valid());
     EXPECT_TRUE(OpenFile(openForAttributes(u"C:\\docs\\pipe")).valid());
     EXPECT_FALSE(OpenFile(openForAttributes(u"C:\\docs\\missing.md")).valid());
+    EXPECT_TRUE(OpenFile(openFileAttributes(u"C:\\docs\\a.md")).valid());
+    EXPECT_FALSE(OpenFile(openFileAttributes(u"C:\\docs")).valid());
 
     EXPECT_TRUE(OpenFile(openForReading(u"C:\\docs\\a.md")).valid());
     EXPECT_FALSE(OpenFile(openForReading(u"C:\\docs")).valid());

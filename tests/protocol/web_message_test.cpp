@@ -189,7 +189,7 @@ TEST_F(WebMessageTest, ReadyAgainAfterALoadSendsInitAndNoPendingOpen) {
 
     send(R"({"type": "ready"})");
     drain();
-    EXPECT_EQ(postedTypes(), std::vector<std::string>{"init"});
+    EXPECT_EQ(postedTypes(), (std::vector<std::string>{"init", "document"})) << "the shown document again";
     EXPECT_EQ(app.startupPath, u"C:\\docs\\dropped-meanwhile.md") << "no open-pending message was posted";
 }
 

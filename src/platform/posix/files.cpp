@@ -32,7 +32,7 @@ int awayFromStandardStreams(int fd) {
 }
 
 int openDescriptor(const std::string& path, FileAccess access, FileDisposition disposition) {
-    if (access == FileAccess::ReadAttributes) {
+    if (access == FileAccess::ReadAttributes || access == FileAccess::FileAttributes) {
         // O_PATH opens folders as well and never blocks on a FIFO; nothing is created.
         if (disposition != FileDisposition::OpenExisting) return -1;
         return ::open(path.c_str(), O_PATH | O_CLOEXEC);
@@ -40,6 +40,12 @@ int openDescriptor(const std::string& path, FileAccess access, FileDisposition d
     int flags = (access == FileAccess::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT;
     return ::open(path.c_str(), flags, 0666);
+}
+
+// What cannot be examined counts as a folder, so it is refused.
+bool isFolder(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode);
 }
 
 // Reading and writing are for regular files only: a folder fails as on Windows, and a
@@ -77,9 +83,13 @@ FileHandle createFile(const std::u16string& path, FileAccess access, FileShare s
     if (!posix) return INVALID_FILE_HANDLE;
     const int fd = awayFromStandardStreams(openDescriptor(*posix, access, disposition));
     if (fd < 0) return INVALID_FILE_HANDLE;
-    const bool ready = access == FileAccess::ReadAttributes
-                           ? share == FileShare::ReadWriteDelete
-                           : prepareContent(fd, share, disposition);
+    bool ready = false;
+    if (access == FileAccess::ReadAttributes)
+        ready = share == FileShare::ReadWriteDelete;
+    else if (access == FileAccess::FileAttributes)
+        ready = share == FileShare::ReadWriteDelete && !isFolder(fd);
+    else
+        ready = prepareContent(fd, share, disposition);
     if (!ready) {
         ::close(fd);
         return INVALID_FILE_HANDLE;

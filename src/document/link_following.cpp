@@ -1,0 +1,58 @@
+#include "document/link_following.h"
+
+#include "app/app_state.h"
+#include "document/document_loading.h"
+#include "document/paths.h"
+#include "document/relative_links.h"
+#include "document/text_encoding.h"
+#include "protocol/page_channel.h"
+
+namespace quorva {
+
+namespace {
+
+constexpr char FOLDER_UNKNOWN[] =
+    "この環境では文書フォルダーを確認できません。リンク先は「ファイルを開く」から直接選んでください。";
+constexpr char NOT_RELATIVE[] = "このリンクは文書と同じフォルダー内の Markdown への相対パスではありません。";
+constexpr char NOT_A_DOCUMENT[] = "Markdown / テキスト以外のローカルファイルは開けません。";
+constexpr char NOT_FOUND[] = "リンク先が見つからないか、文書フォルダーの外を参照しています。";
+
+}  // namespace
+
+void openRelative(const std::string& href) {
+    // Copies: opening the target replaces the current document.
+    const std::u16string folder = currentDocument().folder;
+    const std::u16string resolvedFolder = currentDocument().resolvedFolder;
+    if (folder.empty()) return;
+    if (resolvedFolder.empty()) {
+        postError(FOLDER_UNKNOWN);
+        return;
+    }
+    std::u16string link = toWide(href, CP_UTF8, MB_ERR_INVALID_CHARS);
+    std::string fragment;
+    if (const std::size_t hash = link.find(u'#'); hash != std::u16string::npos) {
+        fragment = toUtf8(percentDecode(link.substr(hash + 1)));
+        link.resize(hash);
+    }
+    const std::u16string rel = relativeLinkPath(link);
+    if (rel.empty()) {
+        postError(NOT_RELATIVE);
+        return;
+    }
+    const std::u16string target = fullPath(folder + u"\\" + rel);
+    if (target.empty() || !hasDocumentExtension(target)) {
+        postError(NOT_A_DOCUMENT);
+        return;
+    }
+    // Held open until the document is read, with full sharing so the read is not hindered.
+    const HandleCloser handle(platform::createFile(toExtendedPath(target), platform::FileAccess::FileAttributes,
+                                                   platform::FileShare::ReadWriteDelete,
+                                                   platform::FileDisposition::OpenExisting));
+    if (handle.get() == platform::INVALID_FILE_HANDLE || !isInside(finalPathOfHandle(handle.get()), resolvedFolder)) {
+        postError(NOT_FOUND);
+        return;
+    }
+    openDocument(target, OpenMode::RelativeLink, false, fragment, resolvedFolder);
+}
+
+}  // namespace quorva
