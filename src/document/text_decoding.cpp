@@ -33,8 +33,8 @@ bool decodeText(const std::string& bytes, std::string& text, std::string& encodi
         encoding = "UTF-8";
         return true;
     }
-    if (const std::u16string wide = toWide(rest, CP_UTF8, MB_ERR_INVALID_CHARS); !wide.empty()) {
-        text = toUtf8(wide);
+    if (isValidUtf8(rest)) {
+        text.assign(rest);
         encoding = "UTF-8";
         return true;
     }

@@ -201,6 +201,16 @@ std::u16string toWide(std::string_view bytes, unsigned codePage, unsigned flags)
     }
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = in + bytes.size();
+    while (in != end) {
+        in += asciiRun(in, end);
+        if (in != end && decodeUtf8Sequence(in, end) == INVALID) return false;
+    }
+    return true;
+}
+
 std::string toUtf8(std::u16string_view wide) {
     // Sized exactly: a document keeps its text for as long as the history holds it.
     ByteCounter counter;

@@ -17,6 +17,11 @@ inline constexpr unsigned MB_ERR_INVALID_CHARS = 0x8;
 // lead byte is read again as itself.
 std::u16string toWide(std::string_view bytes, unsigned codePage, unsigned flags);
 
+// Whether toWide with MB_ERR_INVALID_CHARS accepts the bytes as UTF-8: no overlong forms,
+// surrogates, values past U+10FFFF or cut sequences. Valid text converts to UTF-16 and
+// back unchanged, so this spares the round trip.
+bool isValidUtf8(std::string_view bytes);
+
 // UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view wide);
 

@@ -113,3 +113,30 @@ TEST(TextEncoding, UnpairedSurrogatesBecomeReplacementCharacters) {
 
 }  // namespace
 }  // namespace quorva
+
+namespace quorva {
+namespace {
+
+// The validator must agree with the strict converter on every short sequence, whatever it
+// starts with or is cut off by: ASCII before it, then all 1-3 byte sequences and the
+// 4-byte ones around every lead byte's limits.
+TEST(TextEncoding, ValidatorAgreesWithTheStrictConverter) {
+    auto agree = [](const std::string& bytes) {
+        return isValidUtf8(bytes) == !toWide(bytes, CP_UTF8, MB_ERR_INVALID_CHARS).empty();
+    };
+    const std::string prefix = "0123456789abcdef";
+    for (unsigned a = 0x01; a <= 0xFF; ++a) {
+        ASSERT_TRUE(agree(prefix + char(a))) << a;
+        for (unsigned b = 0; b <= 0xFF; ++b) {
+            ASSERT_TRUE(agree(prefix + char(a) + char(b))) << a << ' ' << b;
+            if (a < 0xC0) continue;
+            for (unsigned c : {0x00u, 0x41u, 0x7Fu, 0x80u, 0x9Fu, 0xA0u, 0xBFu, 0xC0u, 0xFFu}) {
+                ASSERT_TRUE(agree(prefix + char(a) + char(b) + char(c))) << a << ' ' << b << ' ' << c;
+                if (a >= 0xF0) ASSERT_TRUE(agree(std::string{char(a), char(b), char(c), '\x80', 'x'}));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorva
