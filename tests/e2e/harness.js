@@ -125,8 +125,13 @@ export class App {
     return path.join(this.dataDir, 'settings.json');
   }
 
-  // Starts kestrune with the given arguments; env adds to what the harness sets.
-  start({ args = [], env = {} } = {}) {
+  // Starts kestrune with the given arguments; env adds to what the harness sets; cwd is
+  // taken relative to the temporary root; volumes, when given, becomes the drive map
+  // (volumes.json beside the executable).
+  start({ args = [], env = {}, cwd = '.', volumes } = {}) {
+    if (volumes !== undefined) {
+      fs.writeFileSync(path.join(this.appDir, 'volumes.json'), JSON.stringify(volumes));
+    }
     const environment = { ...process.env };
     delete environment.DISPLAY;
     delete environment.WAYLAND_DISPLAY;
@@ -143,7 +148,7 @@ export class App {
     // A file left by an earlier run would name a port nobody listens on any more.
     fs.rmSync(this.#portFile, { force: true });
     const child = spawn(path.join(this.appDir, 'kestrune'), args, {
-      cwd: this.root,
+      cwd: path.resolve(this.root, cwd),
       env: environment,
       stdio: ['ignore', 'pipe', 'pipe'],
     });

@@ -27,8 +27,11 @@ describe('the page message channel', () => {
     assert.ok(Array.isArray(first.recent));
 
     assert.deepEqual(await repliesBefore([]), []);
+    // The welcome document opened after the first one, so only the recent list differs.
     const inits = (await app.received()).filter((message) => message?.type === 'init');
-    assert.deepEqual(inits, [first, first]);
+    assert.equal(inits.length, 2);
+    assert.deepEqual({ ...inits[1], recent: first.recent }, first);
+    assert.ok(inits[1].recent.some((entry) => entry.path.endsWith('\\samples\\Welcome.md')));
   });
 
   test('a message that is not valid JSON gets the generic error', async () => {
