@@ -175,7 +175,7 @@ describe('automatic reload', () => {
       'const pause = new Int32Array(new SharedArrayBuffer(4));',
       'for (let i = 1; i <= 8; i++) {',
       '  fs.writeFileSync(process.argv[1], `version ${i}\\n`);',
-      '  Atomics.wait(pause, 0, 0, 60);',
+      '  Atomics.wait(pause, 0, 0, 20);',
       '}',
     ].join('\n');
     await promisify(execFile)(process.execPath, ['-e', writer, path.join(app.root, 'c/docs/watched.md')]);
