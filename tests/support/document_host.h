@@ -1,0 +1,66 @@
+// The host with documents to open: HostTest over TestVolumes, so C:\ is <temp>/c, WSL
+// Ubuntu is <temp>/wsl and Legacy (no final paths) is <temp>/legacy.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_state.h"
+#include "document/document_loading.h"
+#include "document/text_encoding.h"
+#include "platform/window.h"
+#include "support/host_fixture.h"
+#include "support/volumes.h"
+
+namespace quorva::test {
+
+inline const std::string NOT_A_DOCUMENT = "ローカルドライブまたは WSL 内の Markdown / テキストファイルを選んでください。";
+inline const std::string CANNOT_READ =
+    "ファイルを読み込めません。存在・アクセス権とサイズ（8 MiB 以下）を確認してください。";
+inline const std::string NOT_TEXT = "テキストとして読み込めません。UTF-8 / UTF-16 / Shift-JIS に対応しています。";
+
+inline nlohmann::json errorMessage(const std::string& text) { return {{"type", "error"}, {"message", text}}; }
+
+class DocumentHostTest : public HostTest {
+protected:
+    // Writes a file below the volumes' root ("c/docs/a.md", "wsl/home/a.md").
+    void write(std::string_view relative, std::string_view bytes) const { volumes.write(relative, bytes); }
+
+    // A document opened the way the open dialog opens it.
+    static void open(const std::u16string& path) { openDocument(path, OpenMode::Normal, false, {}, {}); }
+
+    static std::string title() { return toUtf8(platform::windowTitle(app.window)); }
+
+    const nlohmann::json& lastPosted() const {
+        static const nlohmann::json none;
+        return webView.posted.empty() ? none : webView.posted.back();
+    }
+
+    std::vector<std::string> postedTypes() const {
+        std::vector<std::string> types;
+        for (const nlohmann::json& message : webView.posted) types.push_back(message.value("type", ""));
+        return types;
+    }
+
+    // Everything a load may change, so a failure can be shown to have changed none of it.
+    static nlohmann::json observableState() {
+        nlohmann::json entries = nlohmann::json::array();
+        for (const auto& entry : app.history.entries)
+            entries.push_back({toUtf8(entry->document.path), entry->navigationId, entry->weight});
+        return {{"entries", entries},
+                {"index", app.history.index},
+                {"totalBytes", app.history.totalBytes},
+                {"lastNavigationId", app.history.lastNavigationId},
+                {"title", title()},
+                {"recent", app.recent},
+                {"snapshotCounter", app.snapshotCounter},
+                {"watchGeneration", app.watchGeneration},
+                {"watching", app.watcher.running()}};
+    }
+
+    TestVolumes volumes;
+};
+
+}  // namespace quorva::test
