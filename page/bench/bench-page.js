@@ -1,0 +1,111 @@
+// In-page side of the benchmark: renders through the page's renderer API and
+// times it; also times markdown-it with each of our plugins on its own.
+import MarkdownIt from 'markdown-it';
+import releasedFootnotes from 'markdown-it-footnote';
+import { alertsPlugin } from '../src/render/markdown/alerts.js';
+import { fencesPlugin } from '../src/render/markdown/fences.js';
+import { footnotesPlugin } from '../src/render/markdown/footnotes.js';
+import { frontMatterPlugin } from '../src/render/markdown/front-matter.js';
+import { headingsPlugin } from '../src/render/markdown/headings.js';
+import { mathPlugin } from '../src/render/markdown/math.js';
+import { startMarkdown } from '../src/render/markdown/pipeline.js';
+import { sourceLinesPlugin } from '../src/render/markdown/source-lines.js';
+import { taskListsPlugin } from '../src/render/markdown/task-lists.js';
+import { renderDocument } from '../src/render/index.js';
+
+const labels = { copyCode: 'コピー', remoteImageBlocked: '外部画像' };
+const twoFrames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
+
+async function render(kind, content, theme = 'light') {
+  document.documentElement.dataset.theme = theme;
+  const container = document.getElementById('doc');
+  const scroller = document.getElementById('scroller');
+  scroller.scrollTop = 0;
+  // Each run starts from an empty page, as when the reader opens its first document.
+  container.replaceChildren();
+  await twoFrames();
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  let longest = 0;
+  const observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
+  });
+  observer.observe({ type: 'longtask' });
+  const start = performance.now();
+  let firstScreen = 0;
+  let firstFrame = null;
+  const done = renderDocument(
+    { content, kind, imageBaseUrl: 'https://doc.kestrune.invalid/', deferImages: false, allowRemoteImages: false, wrap: false },
+    container,
+    {
+      labels,
+      onFirstScreen() {
+        firstScreen = performance.now() - start;
+        firstFrame = twoFrames().then(() => performance.now() - start);
+      },
+    },
+  );
+  const result = await done;
+  await twoFrames();
+  const complete = performance.now() - start;
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  observer.disconnect();
+  return {
+    firstScreen,
+    firstFrame: await firstFrame,
+    complete,
+    longestTask: longest,
+    headings: result.headings.length,
+    elements: container.getElementsByTagName('*').length,
+    heapMB: performance.memory ? performance.memory.usedJSHeapSize / 2 ** 20 : null,
+  };
+}
+
+const BASE = { html: true, linkify: false, typographer: false };
+const VARIANTS = {
+  'markdown-it core (CommonMark, tables, strikethrough)': () => new MarkdownIt('default', BASE),
+  '+ linkify': () => {
+    const md = new MarkdownIt('default', { ...BASE, linkify: true });
+    md.linkify.set({ fuzzyLink: false });
+    return md;
+  },
+  '+ footnotes, released plugin': () => new MarkdownIt('default', BASE).use(releasedFootnotes),
+  '+ footnotes, ours (syntax; list built once by the pipeline)': () => new MarkdownIt('default', BASE).use(footnotesPlugin),
+  '+ task lists': () => new MarkdownIt('default', BASE).use(taskListsPlugin),
+  '+ math (KaTeX)': () => new MarkdownIt('default', BASE).use(mathPlugin),
+  '+ alerts': () => new MarkdownIt('default', BASE).use(alertsPlugin),
+  '+ heading slugs': () => new MarkdownIt('default', BASE).use(headingsPlugin),
+  '+ source lines': () => new MarkdownIt('default', BASE).use(sourceLinesPlugin),
+  '+ front matter': () => new MarkdownIt('default', BASE).use(frontMatterPlugin),
+  '+ code block markup': () => new MarkdownIt('default', BASE).use(fencesPlugin),
+};
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// The worker's way: a small first piece, then large ones, formulas past the first screen left as TeX.
+function pipeline(content) {
+  const job = startMarkdown(content, { labels });
+  for (let piece = job.nextPiece(12 * 1024); piece; piece = job.nextPiece(128 * 1024));
+}
+
+// Round robin after a warm-up round, so no variant pays for a cold JIT or another's garbage.
+function pluginCosts(content, runs) {
+  const variants = Object.entries(VARIANTS).map(([name, make]) => {
+    const md = make();
+    return [name, () => md.render(content, { labels })];
+  });
+  variants.push(['whole pipeline (all plugins, pieces, footnote list; math past the first screen deferred)', () => pipeline(content)]);
+  const times = new Map(variants.map(([name]) => [name, []]));
+  for (let round = 0; round <= runs; round++) {
+    for (const [name, run] of variants) {
+      const start = performance.now();
+      run();
+      if (round > 0) times.get(name).push(performance.now() - start);
+    }
+  }
+  return Object.fromEntries([...times].map(([name, values]) => [name, median(values)]));
+}
+
+window.bench = { render, pluginCosts, ready: true };

@@ -1,0 +1,53 @@
+// Builds the page bundle (index.html, app.js with its lazy chunks, app.css,
+// the render worker and the fonts) into ../assets, or the folder given with
+// --outdir, emptied first.
+//   node build.mjs [--outdir <dir>]      npm run build -- --outdir <dir>
+import { copyFile, mkdir, readFile, rm } from 'node:fs/promises';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import * as esbuild from 'esbuild';
+
+const page = dirname(fileURLToPath(import.meta.url));
+const { values } = parseArgs({ options: { outdir: { type: 'string' } } });
+const out = values.outdir ? resolve(values.outdir) : join(page, '..', 'assets');
+const common = { bundle: true, minify: true, target: 'chrome120', logLevel: 'warning', absWorkingDir: page };
+
+// Chromium reads woff2; the woff and ttf copies KaTeX also lists would only be dead weight.
+const woff2Only = {
+  name: 'woff2-only',
+  setup(build) {
+    build.onLoad({ filter: /katex(\.min)?\.css$/ }, async (args) => ({
+      contents: (await readFile(args.path, 'utf8')).replace(/,\s*url\([^)]*\.(?:woff|ttf)\)\s*format\("(?:woff|truetype)"\)/g, ''),
+      loader: 'css',
+    }));
+  },
+};
+
+await rm(out, { recursive: true, force: true });
+await mkdir(out, { recursive: true });
+await Promise.all([
+  esbuild.build({
+    ...common,
+    entryPoints: { app: 'src/main.js' },
+    format: 'esm',
+    splitting: true,
+    outdir: out,
+    chunkNames: 'chunks/[name]-[hash]',
+  }),
+  esbuild.build({
+    ...common,
+    entryPoints: { 'render-worker': 'src/render/worker.js' },
+    format: 'esm',
+    outdir: out,
+  }),
+  esbuild.build({
+    ...common,
+    entryPoints: { app: 'src/styles/app.css' },
+    outdir: out,
+    loader: { '.woff2': 'file' },
+    assetNames: 'fonts/[name]',
+    plugins: [woff2Only],
+  }),
+  copyFile(join(page, 'static', 'index.html'), join(out, 'index.html')),
+]);

@@ -1,0 +1,81 @@
+import { applyImagePolicy } from './images.js';
+import { afterNextFrame, createSlicer } from './frames.js';
+import { startJob } from './worker-client.js';
+
+// Puts a Markdown document on screen: the first piece at once, the rest in
+// chunks between frames. Each chunk is a wrapper with content-visibility:
+// auto, so chunks off screen cost neither layout nor paint.
+// About two screens of text: enough to fill the first one, small enough to show at once.
+const FIRST_PIECE_CHARS = 12 * 1024;
+const PIECE_CHARS = 128 * 1024;
+
+function parseUnits(units, context) {
+  const fragment = document.createDocumentFragment();
+  // Neighbouring trusted units are parsed together: fewer, larger parses.
+  for (let i = 0; i < units.length;) {
+    let html = '';
+    const raw = units[i].raw;
+    for (; i < units.length && units[i].raw === raw; i++) html += units[i].html;
+    // An inert template: nothing loads before the image policy has run.
+    const template = document.createElement('template');
+    template.innerHTML = raw ? context.sanitize(html) : html;
+    for (const img of template.content.querySelectorAll('img')) applyImagePolicy(img, context);
+    fragment.append(template.content);
+  }
+  return fragment;
+}
+
+// Heading elements by source line; a heading inside a footnote is rendered
+// with the footnotes, away from its chunk.
+function headingElements(chunkElement, root, headings) {
+  if (!headings.length) return [];
+  const byLine = new Map();
+  for (const element of chunkElement.querySelectorAll('h1, h2, h3, h4, h5, h6')) byLine.set(element.dataset.line, element);
+  return headings.map(({ line }) => byLine.get(String(line)) ??
+    root.querySelector(`:is(h1,h2,h3,h4,h5,h6)[data-line="${line}"]`));
+}
+
+function insertChunk(root, chunk, context, result) {
+  const element = document.createElement('div');
+  element.className = 'md-chunk';
+  if (chunk.line !== null) element.dataset.line = String(chunk.line);
+  // Room held for the chunk until it is first laid out: visual lines, roughly.
+  element.style.setProperty('--estimated-lines', String(Math.ceil(chunk.lines + chunk.chars / 90)));
+  element.append(parseUnits(chunk.units, context));
+  root.append(element);
+  const elements = headingElements(element, root, chunk.headings);
+  chunk.headings.forEach(({ level, text, id }, index) => result.headings.push({ level, text, id, element: elements[index] }));
+  context.onChunk(element);
+}
+
+export async function renderMarkdownInto(root, text, context, { signal, onFirstScreen }) {
+  const job = startJob(text, context.labels, FIRST_PIECE_CHARS);
+  const cancel = () => job.cancel();
+  signal?.addEventListener('abort', cancel, { once: true });
+  try {
+    const first = await job.first;
+    signal?.throwIfAborted();
+    const result = { headings: [], frontMatter: first.frontMatter ?? null };
+    for (const chunk of first.piece?.chunks ?? []) insertChunk(root, chunk, context, result);
+    onFirstScreen?.();
+    if (!first.piece || first.piece.done) return result;
+    await afterNextFrame();
+    signal?.throwIfAborted();
+    const slicer = createSlicer(signal);
+    let pending = job.next(PIECE_CHARS);
+    while (pending) {
+      const { piece } = await pending;
+      signal?.throwIfAborted();
+      // The worker prepares the next piece while this one goes in.
+      pending = piece && !piece.done ? job.next(PIECE_CHARS) : null;
+      pending?.catch(() => {});
+      for (const chunk of piece?.chunks ?? []) {
+        insertChunk(root, chunk, context, result);
+        await slicer.pause();
+      }
+    }
+    return result;
+  } finally {
+    signal?.removeEventListener('abort', cancel);
+  }
+}

@@ -1,0 +1,33 @@
+// Where link reference and footnote definitions may be, found by a cheap scan
+// of the source, so a piece can be rendered before the whole document is
+// parsed unless it uses a label that is defined further down. The scan is
+// generous (a false find only makes the parser read ahead).
+const DEFINITION = /^[ \t>*+\-\d.)]*\[((?:[^\[\]\\\n]|\\.){1,999})\]:/;
+const LINE_PREFIX = new Set([' ', '\t', '>', '*', '+', '-', '.', ')', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9']);
+const LABEL = /\[((?:[^\[\]\\\n]|\\.){1,999})\]/g;
+
+function normalize(label) {
+  return label.trim().replace(/\s+/g, ' ').toLowerCase().toUpperCase();
+}
+
+// label -> last line where it may be defined. Walks line starts: a regex over
+// megabytes costs more than the first screen may.
+export function scanDefinitions(source, lineStarts) {
+  const found = new Map();
+  for (let line = 0; line < lineStarts.length - 1; line++) {
+    let at = lineStarts[line];
+    while (LINE_PREFIX.has(source[at])) at++;
+    if (source[at] !== '[') continue;
+    const end = lineStarts[line + 1] - 1;
+    const text = source.slice(lineStarts[line], end);
+    const match = DEFINITION.exec(text);
+    if (match) found.set(normalize(match[1]), line);
+  }
+  return found;
+}
+
+export function labelsUsed(text) {
+  const labels = new Set();
+  for (const match of text.matchAll(LABEL)) labels.add(normalize(match[1]));
+  return labels;
+}

@@ -1,0 +1,34 @@
+import MarkdownIt from 'markdown-it';
+import { alertsPlugin } from './alerts.js';
+import { fencesPlugin } from './fences.js';
+import { footnotesPlugin } from './footnotes.js';
+import { frontMatterPlugin } from './front-matter.js';
+import { headingsPlugin } from './headings.js';
+import { linksPlugin } from './links.js';
+import { mathPlugin } from './math.js';
+import { pausePlugin } from './pause.js';
+import { sourceLinesPlugin } from './source-lines.js';
+import { taskListsPlugin } from './task-lists.js';
+
+// The one markdown-it configuration of the reader: CommonMark plus GitHub's
+// tables, strikethrough, autolinks, task lists, footnotes and alerts, math,
+// and raw HTML (sanitised on the page). No typographer: text stays as written.
+export function createMarkdown() {
+  const md = new MarkdownIt('default', { html: true, linkify: true, typographer: false });
+  // Only links with a scheme (or www.) are detected: "app.py" is a file name, not Paraguay.
+  md.linkify.set({ fuzzyLink: false });
+  md.use(frontMatterPlugin)
+    .use(pausePlugin)
+    .use(footnotesPlugin)
+    .use(mathPlugin)
+    .use(alertsPlugin)
+    .use(taskListsPlugin)
+    .use(headingsPlugin)
+    .use(sourceLinesPlugin)
+    .use(fencesPlugin)
+    .use(linksPlugin);
+  // The pipeline normalises and block-parses the source itself, a stretch at a
+  // time, and runs the remaining core rules piece by piece.
+  md.core.ruler.disable(['normalize', 'block']);
+  return md;
+}

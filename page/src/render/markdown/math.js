@@ -1,0 +1,106 @@
+import katex from 'katex';
+import { escapeHtml } from './escape.js';
+
+// $…$ and $$…$$ rendered with KaTeX at parse time. Dollar signs are common in
+// prose ("$5 and $6"), so inline math follows the conservative rule: the
+// opening $ is followed by a non-space, the first unescaped $ after it closes,
+// and only when it has a non-space before it and no digit after it.
+// HTML output only: a smaller DOM, and no MathML for the sanitiser to reason
+// about. Screen readers get the TeX source as the label instead.
+const KATEX_OPTIONS = { throwOnError: false, strict: 'ignore', trust: false, output: 'html' };
+
+function isSpace(code) {
+  return code === 0x20 || code === 0x09 || code === 0x0a;
+}
+
+function isDigit(code) {
+  return code >= 0x30 && code <= 0x39;
+}
+
+function findClose(src, from, max, delimiter) {
+  for (let pos = src.indexOf(delimiter, from); pos !== -1 && pos < max; pos = src.indexOf(delimiter, pos + 1)) {
+    let backslashes = 0;
+    while (src.charCodeAt(pos - 1 - backslashes) === 0x5c) backslashes++;
+    if (backslashes % 2 === 0) return pos;
+  }
+  return -1;
+}
+
+function mathInline(state, silent) {
+  const { src, pos, posMax } = state;
+  if (src.charCodeAt(pos) !== 0x24) return false;
+  const display = src.charCodeAt(pos + 1) === 0x24;
+  const delimiter = display ? '$$' : '$';
+  const start = pos + delimiter.length;
+  if (start >= posMax || (!display && isSpace(src.charCodeAt(start)))) return false;
+  const end = findClose(src, start, posMax, delimiter);
+  if (end === -1 || !src.slice(start, end).trim()) return false;
+  if (!display && (isSpace(src.charCodeAt(end - 1)) || isDigit(src.charCodeAt(end + 1)))) return false;
+  if (!silent) {
+    const token = state.push('math_inline', 'math', 0);
+    token.content = src.slice(start, end);
+    token.markup = delimiter;
+    token.meta = { display };
+  }
+  state.pos = end + delimiter.length;
+  return true;
+}
+
+// A block opens with a line starting "$$" and closes at the first line ending in "$$".
+function mathBlock(state, startLine, endLine, silent) {
+  if (state.sCount[startLine] - state.blkIndent >= 4) return false;
+  const first = state.src.slice(state.bMarks[startLine] + state.tShift[startLine], state.eMarks[startLine]).trim();
+  if (!first.startsWith('$$')) return false;
+  let content;
+  let last = startLine;
+  if (first.length > 3 && first.endsWith('$$')) {
+    content = first.slice(2, -2);
+  } else {
+    const lines = [first.slice(2)];
+    for (last = startLine + 1; last < endLine; last++) {
+      if (state.sCount[last] < state.blkIndent) return false;
+      const text = state.src.slice(state.bMarks[last] + state.tShift[last], state.eMarks[last]).trim();
+      if (text.endsWith('$$')) {
+        lines.push(text.slice(0, -2));
+        break;
+      }
+      lines.push(text);
+    }
+    if (last >= endLine) return false;
+    content = lines.join('\n');
+  }
+  if (silent) return true;
+  const token = state.push('math_block', 'math', 0);
+  token.block = true;
+  token.content = content.trim();
+  token.markup = '$$';
+  token.map = [startLine, last + 1];
+  state.line = last + 1;
+  return true;
+}
+
+export function renderMath(tex, displayMode) {
+  try {
+    return `<span role="img" aria-label="${escapeHtml(tex)}">${katex.renderToString(tex, { ...KATEX_OPTIONS, displayMode })}</span>`;
+  } catch {
+    // KaTeX reports bad TeX inline; this is for what escapes it (deep nesting overflowing the stack).
+    return `<code class="math-error">${escapeHtml(tex)}</code>`;
+  }
+}
+
+// KaTeX markup is about twenty times the size of its TeX, and parsing it is
+// the page's largest cost; past the first screen, formulas travel as TeX and
+// are typeset when they come near the screen.
+export function mathHtml(tex, display, env) {
+  if (!env.deferMath) return renderMath(tex, display);
+  return `<span class="math-${display ? 'display' : 'inline'}">${escapeHtml(tex)}</span>`;
+}
+
+export function mathPlugin(md) {
+  md.inline.ruler.after('escape', 'math_inline', mathInline);
+  md.block.ruler.after('fence', 'math_block', mathBlock, { alt: [] });
+  md.renderer.rules.math_inline = (tokens, idx, options, env) =>
+    mathHtml(tokens[idx].content, tokens[idx].meta.display, env);
+  md.renderer.rules.math_block = (tokens, idx, options, env, self) =>
+    `<div class="math-block"${self.renderAttrs(tokens[idx])}>${mathHtml(tokens[idx].content, true, env)}</div>\n`;
+}

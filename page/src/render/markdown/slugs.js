@@ -1,0 +1,19 @@
+// Heading ids the way GitHub makes them, so links written for GitHub work here:
+// lower case, punctuation and symbols dropped (letters of every script kept),
+// spaces to hyphens, and "-1", "-2" for repeats.
+const REMOVED = /[^\p{L}\p{M}\p{N}\p{Pc} -]/gu;
+
+export function createSlugger() {
+  const seen = new Map();
+  return function slug(text) {
+    const base = text.toLowerCase().replace(REMOVED, '').replace(/ /g, '-');
+    let result = base;
+    while (seen.has(result)) {
+      const count = seen.get(base) + 1;
+      seen.set(base, count);
+      result = `${base}-${count}`;
+    }
+    seen.set(result, 0);
+    return result;
+  };
+}

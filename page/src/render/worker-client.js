@@ -1,0 +1,60 @@
+// The page's side of the render worker: one worker for the page's lifetime,
+// one job at a time (a new document supersedes the old one).
+const WORKER_URL = 'render-worker.js';
+
+let worker = null;
+let nextJob = 1;
+const waiting = new Map();
+
+function failAll(message) {
+  for (const settle of waiting.values()) settle.reject(new Error(message));
+  waiting.clear();
+  worker = null;
+}
+
+function ensureWorker() {
+  if (worker) return worker;
+  worker = new Worker(new URL(WORKER_URL, document.baseURI), { type: 'module', name: 'render' });
+  worker.onmessage = ({ data }) => {
+    const settle = waiting.get(data.job);
+    if (!settle) return;
+    waiting.delete(data.job);
+    if (data.type === 'failed') settle.reject(new Error(data.message));
+    else settle.resolve(data);
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    worker.terminate();
+    failAll(event.message || 'render worker failed');
+  };
+  return worker;
+}
+
+function request(message) {
+  return new Promise((resolve, reject) => {
+    waiting.set(message.job, { resolve, reject });
+    ensureWorker().postMessage(message);
+  });
+}
+
+// Loading the worker script early keeps it off the first document's path.
+export function warmUp() {
+  ensureWorker();
+}
+
+export function startJob(text, labels, firstChars) {
+  const job = nextJob++;
+  for (const [other, settle] of waiting) {
+    settle.reject(new DOMException('superseded', 'AbortError'));
+    waiting.delete(other);
+  }
+  return {
+    first: request({ type: 'start', job, text, labels, chars: firstChars }),
+    next: (chars) => request({ type: 'next', job, chars }),
+    cancel() {
+      waiting.get(job)?.reject(new DOMException('cancelled', 'AbortError'));
+      waiting.delete(job);
+      worker?.postMessage({ type: 'cancel', job });
+    },
+  };
+}

@@ -1,0 +1,20 @@
+import { post } from './host.js';
+import { t } from './i18n.js';
+
+const CONFIRMED = 1500;
+
+export function enableCodeCopy(container) {
+  container.addEventListener('click', (event) => {
+    const button = event.target instanceof Element ? event.target.closest('.code-copy') : null;
+    const code = button?.closest('.code-block')?.querySelector('pre code');
+    if (!code || !container.contains(button)) return;
+    post({ type: 'copy', text: code.textContent.replace(/\n$/, '') });
+    const label = button.getAttribute('aria-label');
+    button.dataset.copied = '';
+    button.setAttribute('aria-label', t('copied'));
+    setTimeout(() => {
+      delete button.dataset.copied;
+      button.setAttribute('aria-label', label);
+    }, CONFIRMED);
+  });
+}

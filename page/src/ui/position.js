@@ -1,0 +1,119 @@
+// Reading position by content: the block at the top of the view, found again by its
+// source line, its text, or the heading above it, so edits elsewhere do not move the reader.
+const INSET = 8;
+const SNIPPET = 160;
+const REMEMBERED = 100;
+
+const snippet = (element) => element.textContent.slice(0, SNIPPET * 2).replace(/\s+/g, ' ').trim().slice(0, SNIPPET);
+const lineOf = (element) => Number(element.dataset.line);
+// Ids are looked up inside the document only: the page's own elements are not targets.
+const byId = (container, id) => container.querySelector(`#${CSS.escape(id)}`);
+
+// Blocks are in document order, so their tops rise along the list: the last one starting
+// above the line is found by halving. Blocks that are not laid out (closed details) are
+// passed over.
+function topBlock(blocks, y) {
+  let low = 0;
+  let high = blocks.length - 1;
+  let found = null;
+  while (low <= high) {
+    let middle = (low + high) >> 1;
+    while (middle <= high && blocks[middle].getClientRects().length === 0) middle += 1;
+    if (middle > high) {
+      high = ((low + high) >> 1) - 1;
+    } else if (blocks[middle].getBoundingClientRect().top <= y) {
+      found = blocks[middle];
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return found;
+}
+
+function headingAbove(headings, y) {
+  let found = null;
+  for (const heading of headings) {
+    if (heading.element.getBoundingClientRect().top > y) break;
+    found = heading;
+  }
+  return found && { id: found.id, line: lineOf(found.element) };
+}
+
+// Null stands for the top of the document.
+export function captureAnchor(scroller, container, headings) {
+  if (scroller.scrollTop <= 0) return null;
+  const y = scroller.getBoundingClientRect().top + INSET;
+  const block = topBlock(container.querySelectorAll('[data-line]'), y);
+  if (!block) return null;
+  return {
+    line: lineOf(block),
+    tag: block.tagName,
+    text: snippet(block),
+    heading: headingAbove(headings, y),
+    offset: y - block.getBoundingClientRect().top,
+  };
+}
+
+function nearestByLine(elements, line) {
+  let best = null;
+  for (const element of elements) {
+    if (!best || Math.abs(lineOf(element) - line) < Math.abs(lineOf(best) - line)) best = element;
+  }
+  return best;
+}
+
+function lastAtOrBefore(container, line) {
+  let before = null;
+  for (const element of container.querySelectorAll('[data-line]')) {
+    if (lineOf(element) <= line) before = element;
+  }
+  return before;
+}
+
+// The same text first (near its old line if it occurs more than once), then the same
+// distance below the same heading, then the same line.
+function findTarget(container, anchor) {
+  const sameText = [...container.querySelectorAll(`${anchor.tag}[data-line]`)]
+    .filter((element) => snippet(element) === anchor.text);
+  if (sameText.length > 0) return { element: nearestByLine(sameText, anchor.line), offset: anchor.offset };
+  const heading = anchor.heading && byId(container, anchor.heading.id);
+  const line = heading ? lineOf(heading) + anchor.line - anchor.heading.line : anchor.line;
+  const element = lastAtOrBefore(container, line);
+  if (!element) return null;
+  return { element, offset: lineOf(element) === line ? anchor.offset : 0 };
+}
+
+export function scrollToElement(scroller, element, offset = 0, behavior = 'instant') {
+  const y = scroller.getBoundingClientRect().top + INSET;
+  scroller.scrollBy({ top: element.getBoundingClientRect().top - y + offset, behavior });
+}
+
+// An anchor of null is the top; a place not found leaves the view where it is.
+export function restoreAnchor(scroller, container, anchor) {
+  if (anchor === null) {
+    scroller.scrollTop = 0;
+    return;
+  }
+  const target = findTarget(container, anchor);
+  if (target) scrollToElement(scroller, target.element, target.offset);
+}
+
+export function findFragment(container, fragment) {
+  return byId(container, fragment) ?? byId(container, fragment.toLowerCase());
+}
+
+// Where the reader was on each visit, for back and forward.
+export class PositionMemory {
+  #places = new Map();
+
+  remember(navigationId, anchor) {
+    this.#places.delete(navigationId);
+    this.#places.set(navigationId, anchor);
+    if (this.#places.size > REMEMBERED) this.#places.delete(this.#places.keys().next().value);
+  }
+
+  recall(navigationId) {
+    return this.#places.has(navigationId) ? this.#places.get(navigationId) : undefined;
+  }
+}

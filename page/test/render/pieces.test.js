@@ -1,0 +1,95 @@
+// A big document arrives in pieces; the pieces must add up to one document:
+// one footnote numbering, references and slugs across pieces, and no block
+// (raw HTML, list, table, fence) cut in two.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+import { startMarkdown } from '../../src/render/markdown/pipeline.js';
+
+function allChunks(markdown, pieceChars = 8 * 1024) {
+  const job = startMarkdown(markdown);
+  const chunks = [];
+  for (let piece = job.nextPiece(pieceChars); piece; piece = job.nextPiece(pieceChars)) chunks.push(...piece.chunks);
+  return chunks;
+}
+
+const filler = (n) => Array.from({ length: n }, (_, i) => `Paragraph ${i} with enough words to take some room on the page.`).join('\n\n');
+
+test('footnotes, references and slugs carry across pieces', () => {
+  const markdown = `# Same\n\nFirst[^a] and [ref].\n\n${filler(2000)}\n\n# Same\n\nLast[^b], again[^a].\n\n[ref]: https://example.com\n[^a]: Note A.\n[^b]: Note B.`;
+  const chunks = allChunks(markdown);
+  assert.ok(chunks.length > 4);
+  const html = chunks.flatMap((chunk) => chunk.units).map((unit) => unit.html).join('');
+  assert.match(chunks[0].units.map((unit) => unit.html).join(''), /First<sup class="footnote-ref"><a href="#fn1"[^>]*>\[1\]<\/a><\/sup> and <a href="https:\/\/example.com"/);
+  assert.match(html, /Last<sup class="footnote-ref"><a href="#fn2"[^>]*>\[2\]<\/a><\/sup>, again<sup class="footnote-ref"><a href="#fn1"[^>]*>\[1:1\]/);
+  assert.equal(html.match(/<section class="footnotes"/g).length, 1);
+  assert.ok(chunks.at(-1).units[0].html.startsWith('<section class="footnotes"'));
+  assert.deepEqual(chunks.flatMap((chunk) => chunk.headings).map((heading) => heading.id), ['same', 'same-1']);
+});
+
+test('blocks are never cut between chunks', async (t) => {
+  const cases = [
+    ['a details block around markdown', `<details>\n<summary>More</summary>\n\n${filler(800)}\n\n</details>`, /^<details>[\s\S]*<\/details>\n$/],
+    ['a list', Array.from({ length: 500 }, (_, i) => `- item ${i}`).join('\n'), /^<ul[^>]*>[\s\S]*<\/ul>\n$/],
+    ['a table', `|a|b|\n|-|-|\n${'|1|2|\n'.repeat(500)}`, /^<table[^>]*>[\s\S]*<\/table>\n$/],
+    // Longer than the stretch the parser first reads ahead.
+    ['a long fence', `\`\`\`\n${'code line\n'.repeat(20000)}\`\`\``, /^<div class="code-block"[\s\S]*<\/div>\n$/],
+  ];
+  for (const [name, block, shape] of cases) {
+    await t.test(name, () => {
+      const chunks = allChunks(`${filler(300)}\n\n${block}\n\n${filler(300)}`);
+      const holding = chunks.flatMap((chunk) => chunk.units).filter((unit) => shape.test(unit.html));
+      assert.equal(holding.length, 1);
+    });
+  }
+  await t.test('raw HTML pieces are marked for the sanitiser, the rest is not', () => {
+    const chunks = allChunks(`${filler(300)}\n\n<details>\n\n${filler(300)}\n\n</details>\n\n${filler(300)}`);
+    const units = chunks.flatMap((chunk) => chunk.units);
+    assert.deepEqual(units.filter((unit) => unit.raw).length, 1);
+    assert.ok(units.filter((unit) => !unit.raw).length > 300);
+  });
+  await t.test('a never-closed element does not swallow the rest into one raw piece', () => {
+    const units = allChunks(`<div>\n\n${filler(6000)}`).flatMap((chunk) => chunk.units);
+    assert.ok(units.length > 2);
+    assert.ok(units.every((unit) => unit.html.length < 300 * 1024));
+  });
+});
+
+test('huge tables and lists become several whole ones', async (t) => {
+  await t.test('tables repeat their header and keep every row in order', () => {
+    const rows = Array.from({ length: 6000 }, (_, i) => `| row ${i} | ${i} |`).join('\n');
+    const chunks = allChunks(`| name | value |\n|:--|--:|\n${rows}`);
+    const units = chunks.flatMap((chunk) => chunk.units);
+    assert.ok(chunks.length > 3);
+    for (const unit of units) {
+      assert.match(unit.html, /^<table data-line="\d+">\n<thead data-line="0">\n<tr data-line="0">\n<th style="text-align:left">name<\/th>/);
+      assert.match(unit.html, /<\/tbody>\n<\/table>\n$/);
+    }
+    const cells = units.map((unit) => unit.html).join('').match(/<td style="text-align:left">row \d+<\/td>/g);
+    assert.deepEqual(cells, Array.from({ length: 6000 }, (_, i) => `<td style="text-align:left">row ${i}</td>`));
+  });
+  await t.test('ordered lists continue their numbering', () => {
+    const items = Array.from({ length: 6000 }, (_, i) => `${i + 7}. item ${i}`).join('\n');
+    const chunks = allChunks(items);
+    const units = chunks.flatMap((chunk) => chunk.units);
+    assert.ok(chunks.length > 3);
+    let expected = 7;
+    for (const unit of units) {
+      assert.match(unit.html, new RegExp(`^<ol start="${expected}" data-line="${expected - 7}">`));
+      assert.match(unit.html, /<\/ol>\n$/);
+      expected += unit.html.match(/<li /g).length;
+    }
+    assert.equal(expected, 6007);
+  });
+});
+
+test('chunks know their source lines', () => {
+  const markdown = filler(3000);
+  const chunks = allChunks(markdown);
+  let line = 0;
+  for (const chunk of chunks) {
+    assert.equal(chunk.line, line);
+    assert.match(chunk.units[0].html, new RegExp(`^<p data-line="${line}">`));
+    line += chunk.lines;
+  }
+  assert.equal(line, markdown.split('\n').length);
+});
