@@ -41,7 +41,7 @@ nlohmann::json documentMessage(const DocumentRecord& record, std::string&& text,
     std::u16string imageBase = DOCUMENT_ORIGIN;
     if (record.isWsl) {
         message["snapshotId"] = record.snapshot.id;
-        imageBase += SNAPSHOT_PREFIX + toWide(record.snapshot.id, CP_UTF8, 0) + u"/";
+        imageBase = snapshotBaseUrl(toWide(record.snapshot.id, CP_UTF8, 0));
         if (record.resolvedFolder.empty()) message["resourceWarning"] = NO_FOLDER_CHECK;
     }
     message["imageBaseUrl"] = toUtf8(imageBase);

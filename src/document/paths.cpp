@@ -30,17 +30,12 @@ bool fitsSystemBuffer(const std::u16string& text) {
 // Splits `components` at "\" into `info.relative`, dropping empty and "." components.
 bool appendComponents(std::u16string_view components, bool testReserved, PathInfo& info) {
     info.relative.reserve(components.size());
-    std::size_t start = 0;
-    while (start <= components.size()) {
-        const std::size_t end = std::min(components.find(u'\\', start), components.size());
-        const std::u16string_view component = components.substr(start, end - start);
-        start = end + 1;
-        if (component.empty() || component == u".") continue;
+    return eachComponent(components, [&](std::u16string_view component) {
         if (!isValidComponent(component, testReserved)) return false;
         if (!info.relative.empty()) info.relative += u'\\';
         info.relative += component;
-    }
-    return true;
+        return true;
+    });
 }
 
 // `rest` follows the "\\" of a share path: host\distribution\components.

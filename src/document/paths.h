@@ -4,6 +4,7 @@
 // canonical form, which the rest of the host stores, compares and displays. No state: safe
 // from the UI thread and the watcher thread alike.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +57,20 @@ bool samePath(const std::u16string& a, const std::u16string& b);
 bool isInside(const std::u16string& path, const std::u16string& directory);
 
 bool isValidComponent(std::u16string_view name, bool testReserved);
+// Hands every component between "\" separators to `accept`, skipping empty ones and ".";
+// false as soon as `accept` refuses one.
+template <class Accept>
+bool eachComponent(std::u16string_view path, Accept&& accept) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find(u'\\', start), path.size());
+        const std::u16string_view component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == u".") continue;
+        if (!accept(component)) return false;
+    }
+    return true;
+}
 bool isReservedDeviceName(std::u16string_view name);
 bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix);
 

@@ -1,6 +1,5 @@
 #include "document/relative_links.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "document/paths.h"
@@ -18,15 +17,9 @@ int hexValue(char c) {
 }
 
 bool hasAcceptableComponents(std::u16string_view path) {
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find(u'\\', start), path.size());
-        const std::u16string_view component = path.substr(start, end - start);
-        start = end + 1;
-        if (component.empty() || component == u".") continue;
-        if (component == u".." || component.back() == u'.' || component.back() == u' ') return false;
-    }
-    return true;
+    return eachComponent(path, [](std::u16string_view component) {
+        return component != u".." && component.back() != u'.' && component.back() != u' ';
+    });
 }
 
 }  // namespace

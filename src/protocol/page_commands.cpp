@@ -8,6 +8,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/webview2/WebView2.h"
 #include "protocol/page_channel.h"
+#include "webview/callback.h"
 #include "webview/com_ref.h"
 #include "webview/com_string.h"
 
@@ -18,11 +19,6 @@ namespace {
 constexpr char NO_DROP_SUPPORT[] =
     "この WebView2 ではドロップを読み取れません。「開く」から選択してください。";
 constexpr std::size_t MAX_CLIPBOARD_BYTES = 16'777'216;
-
-template <class Target>
-bool queryInto(IUnknown* source, REFIID iid, ComRef<Target>& target) {
-    return source && SUCCEEDED(source->QueryInterface(iid, reinterpret_cast<void**>(target.put()))) && target;
-}
 
 // A recent-list element must be an object with a string path; anything else is a broken
 // list, which the dispatcher reports.
@@ -61,7 +57,7 @@ void openRecentPath(const std::string& path) {
 void openDroppedFile(ICoreWebView2WebMessageReceivedEventArgs* args) {
     ComRef<ICoreWebView2WebMessageReceivedEventArgs2> args2;
     ComRef<ICoreWebView2ObjectCollectionView> objects;
-    if (!queryInto(args, IID_ICoreWebView2WebMessageReceivedEventArgs2, args2) ||
+    if (!tryQueryInterface(args, IID_ICoreWebView2WebMessageReceivedEventArgs2, *args2.put()) || !args2 ||
         FAILED(args2->get_AdditionalObjects(objects.put())) || !objects) {
         postError(NO_DROP_SUPPORT);
         return;
@@ -72,7 +68,7 @@ void openDroppedFile(ICoreWebView2WebMessageReceivedEventArgs* args) {
     ComRef<IUnknown> first;
     if (FAILED(objects->GetValueAtIndex(0, first.put())) || !first) return;
     ComRef<ICoreWebView2File> file;
-    if (!queryInto(first.get(), IID_ICoreWebView2File, file)) return;
+    if (!tryQueryInterface(first.get(), IID_ICoreWebView2File, *file.put()) || !file) return;
     const auto path = comString([&](LPWSTR* value) { return file->get_Path(value); });
     if (path) openDocument(*path, OpenMode::Normal, false, {}, {});
 }
@@ -85,7 +81,7 @@ void copyToClipboard(const std::string& text) {
 void printPage() {
     if (!app.webView) return;
     ComRef<ICoreWebView2_16> webView16;
-    if (queryInto(app.webView, IID_ICoreWebView2_16, webView16))
+    if (tryQueryInterface(app.webView, IID_ICoreWebView2_16, *webView16.put()) && webView16)
         webView16->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER);
     else
         app.webView->ExecuteScript(u"window.print()", nullptr);

@@ -50,8 +50,7 @@ void prepareResources(const nlohmann::json& message) {
         postPrepared(id, count);
         return;
     }
-    const std::u16string prefix =
-        std::u16string(DOCUMENT_ORIGIN) + SNAPSHOT_PREFIX + toWide(id, CP_UTF8, MB_ERR_INVALID_CHARS) + u"/";
+    const std::u16string prefix = snapshotBaseUrl(toWide(id, CP_UTF8, MB_ERR_INVALID_CHARS));
     std::uint64_t rejected = hasList ? 0 : 1;
     std::vector<std::u16string> keys;
     if (hasList) {
