@@ -5,9 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <unistd.h>
 #include <string>
 #include <string_view>
 
@@ -21,6 +19,7 @@
 #include "protocol/page_channel.h"
 #include "resources/resource_preparation.h"
 #include "support/fake_webview.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -42,32 +41,11 @@ struct SinkWebView : test::FakeWebView {
     }
 };
 
-class Scratch {
-public:
-    Scratch() : root_(std::filesystem::temp_directory_path() / ("kestrune-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(root_);
-    }
-    ~Scratch() { std::filesystem::remove_all(root_); }
-    std::filesystem::path write(const std::string& name, std::string_view bytes) const {
-        const auto path = root_ / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-    const std::filesystem::path& root() const { return root_; }
-
-private:
-    std::filesystem::path root_;
-};
-
 std::string markdownOfSize(std::size_t size) {
     std::string text;
     while (text.size() + PARAGRAPH.size() <= size) text += PARAGRAPH;
     return text;
 }
-
-// Z: is the POSIX root.
-std::u16string windowsForm(const std::filesystem::path& path) { return u"Z:" + toWide(path.string(), CP_UTF8, 0); }
 
 struct Host {
     SinkWebView webView;
@@ -87,8 +65,8 @@ struct Host {
     }
 };
 
-Scratch& scratch() {
-    static Scratch folder;
+test::TempDir& scratch() {
+    static test::TempDir folder;
     return folder;
 }
 
@@ -106,7 +84,7 @@ void setBytes(benchmark::State& state, std::size_t size) {
 // A reload of the shown document: the whole path without the recent list's file write.
 void BM_OpenDocument(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
-    const std::u16string path = windowsForm(documentOfSize(size));
+    const std::u16string path = test::windowsPath(documentOfSize(size));
     Host host;
     openDocument(path, OpenMode::Normal, false, {}, {});
     for (auto _ : state) openDocument(path, OpenMode::ManualReload, true, {}, {});
@@ -116,7 +94,7 @@ void BM_OpenDocument(benchmark::State& state) {
 
 void BM_StepRead(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
-    const std::u16string path = fullPath(windowsForm(documentOfSize(size)));
+    const std::u16string path = fullPath(test::windowsPath(documentOfSize(size)));
     std::string bytes;
     std::u16string finalFile;
     for (auto _ : state) benchmark::DoNotOptimize(readWholeFile(path, MAX_DOCUMENT_BYTES, bytes, &finalFile));
@@ -162,10 +140,10 @@ void BM_StepToUtf16(benchmark::State& state) {
 
 // 200 images of 4 KiB beside a WSL document, read into a fresh snapshot each round.
 void BM_PrepareResources(benchmark::State& state) {
-    const Scratch& folder = scratch();
-    nlohmann::json volumes = {{"wsl", {{"Bench", (folder.root() / "wsl").string()}}}};
+    const test::TempDir& folder = scratch();
+    const auto document = folder.write("wsl/doc.md", "# images\n");
+    const nlohmann::json volumes = {{"wsl", {{"Bench", std::filesystem::canonical(document.parent_path()).string()}}}};
     platform::posix::setDriveMap(platform::posix::DriveMap::fromJson(volumes.dump()));
-    folder.write("wsl/doc.md", "# images\n");
     nlohmann::json resources = nlohmann::json::array();
     for (int i = 0; i < 200; ++i) {
         const std::string name = "img/picture-" + std::to_string(i) + ".png";
