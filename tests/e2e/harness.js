@@ -105,6 +105,7 @@ export class App {
   #exit = null;
   #tree = new Map();
   #browser = null;
+  #startedAt = 0;
 
   // A fresh copy of the app folder in its own temporary root, portable, with a home of
   // its own, so runs never share settings or a browser profile.
@@ -145,8 +146,7 @@ export class App {
     });
     this.stdout = '';
     this.stderr = '';
-    // A file left by an earlier run would name a port nobody listens on any more.
-    fs.rmSync(this.#portFile, { force: true });
+    this.#startedAt = Date.now();
     const child = spawn(path.join(this.appDir, 'kestrune'), args, {
       cwd: path.resolve(this.root, cwd),
       env: environment,
@@ -210,24 +210,36 @@ export class App {
 
   // The browser is the child of kestrune that carries the debugging switch the harness
   // passed.
-  browserPid() {
-    const browser = this.#recordTree().find((info) => info.parent === this.pid
+  #browserProcess() {
+    return this.#recordTree().find((info) => info.parent === this.pid
       && commandLine(info.pid).includes('--remote-debugging-port=0'));
+  }
+
+  browserPid() {
+    const browser = this.#browserProcess();
     if (!browser) throw new Error('no browser process below kestrune');
     return browser.pid;
   }
 
-  get #portFile() {
-    return path.join(this.dataDir, 'WebView2', 'DevToolsActivePort');
+  // Instances on one data folder each have a browser profile of their own below it: the
+  // one the browser was started on.
+  #portFile() {
+    const browser = this.#browserProcess();
+    const option = '--user-data-dir=';
+    const profile = browser && commandLine(browser.pid).find((word) => word.startsWith(option));
+    return profile ? path.join(profile.slice(option.length), 'DevToolsActivePort') : null;
   }
 
   async #debuggingPort() {
-    const portFile = this.#portFile;
     return waitFor('the browser\'s DevToolsActivePort file', () => {
       if (!this.running) {
         throw new Error(`kestrune ended before the browser was reachable\nstderr:\n${this.stderr}`);
       }
+      const portFile = this.#portFile();
+      if (!portFile) return null;
       try {
+        // One older than this start is from the profile's previous browser: its port is gone.
+        if (fs.statSync(portFile).mtimeMs < this.#startedAt) return null;
         const port = Number(fs.readFileSync(portFile, 'utf8').split('\n')[0]);
         return port > 0 ? port : null;
       } catch {

@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/library.h"
@@ -23,6 +25,33 @@ LResult recordingProc(Window* window, unsigned message, WParam wParam, LParam lP
     if (const auto found = hosts().find(window); found != hosts().end())
         found->second->windowMessages.push_back({message, wParam, lParam});
     return 0;
+}
+
+// The profile the loader chose under `folder`: the --user-data-dir of the newest browser
+// this process started there.
+std::filesystem::path browserProfile(const std::filesystem::path& folder) {
+    const std::string option = "--user-data-dir=";
+    const std::string prefix = option + folder.string() + "/";
+    std::filesystem::path found;
+    unsigned long long newest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        const auto name = stat.rfind(')');
+        if (name == std::string::npos) continue;
+        std::istringstream fields(stat.substr(name + 2));
+        std::string field;
+        std::vector<std::string> values;
+        while (fields >> field) values.push_back(field);
+        if (values.size() < 20 || std::stol(values[1]) != getpid()) continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        for (std::string word; std::getline(cmdline, word, '\0');)
+            if (word.starts_with(prefix) && std::stoull(values[19]) >= newest) {
+                newest = std::stoull(values[19]);
+                found = word.substr(option.size());
+            }
+    }
+    return found;
 }
 
 std::u16string taken(LPWSTR text) {
@@ -128,7 +157,6 @@ void TestHost::runFor(std::chrono::milliseconds duration) {
 }
 
 HRESULT TestHost::callFactory(const std::filesystem::path& folder) {
-    profile = folder;
     auto* handler = makeCallback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [this](HRESULT result, ICoreWebView2Environment* created) {
             environmentDone = true;
@@ -142,6 +170,7 @@ HRESULT TestHost::callFactory(const std::filesystem::path& folder) {
     const HRESULT result =
         factory()(nullptr, (u"Z:" + toUtf16(folder.string())).c_str(), nullptr, handler);
     handler->Release();
+    profile = browserProfile(folder);
     return result;
 }
 

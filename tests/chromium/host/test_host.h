@@ -102,7 +102,7 @@ public:
     ICoreWebView2Environment* environment = nullptr;
     ICoreWebView2Controller* controller = nullptr;
     ICoreWebView2* webView = nullptr;
-    std::filesystem::path profile;
+    std::filesystem::path profile;  // the browser's own, below the folder given to the factory
 
 private:
     void configure();

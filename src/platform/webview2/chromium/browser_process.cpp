@@ -75,7 +75,7 @@ std::set<BrowserProcess*>& liveProcesses() {
 }  // namespace
 
 std::unique_ptr<BrowserProcess> BrowserProcess::launch(const std::vector<std::string>& arguments,
-                                                       Pipes& pipes, int& error) {
+                                                       int inherited, Pipes& pipes, int& error) {
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0) {
         error = errno;
@@ -89,6 +89,12 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch(const std::vector<std::st
     }
     const int childReads = above(toChild[0]);
     const int childWrites = above(fromChild[1]);
+    const int childKeeps = fcntl(inherited, F_DUPFD_CLOEXEC, 10);
+    if (childKeeps < 0) {
+        error = errno;
+        for (int fd : {toChild[1], fromChild[0], childReads, childWrites}) close(fd);
+        return nullptr;
+    }
 
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
@@ -96,7 +102,8 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch(const std::vector<std::st
     posix_spawn_file_actions_adddup2(&setup.actions, 1, 2);
     posix_spawn_file_actions_adddup2(&setup.actions, childReads, 3);
     posix_spawn_file_actions_adddup2(&setup.actions, childWrites, 4);
-    posix_spawn_file_actions_addclosefrom_np(&setup.actions, 5);
+    posix_spawn_file_actions_adddup2(&setup.actions, childKeeps, 5);
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, 6);
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
@@ -115,6 +122,7 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch(const std::vector<std::st
     error = posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
     close(childReads);
     close(childWrites);
+    close(childKeeps);
     if (error != 0) {
         close(toChild[1]);
         close(fromChild[0]);

@@ -19,10 +19,10 @@ public:
     };
 
     // Starts `arguments` (program first) in a session of its own, stdin and output on
-    // /dev/null, with the pipes on fds 3 and 4 and no other descriptor of ours. Null with
-    // `error` (an errno value) when it cannot start.
+    // /dev/null, with the pipes on fds 3 and 4, `inherited` on fd 5 and no other descriptor
+    // of ours. Null with `error` (an errno value) when it cannot start.
     static std::unique_ptr<BrowserProcess> launch(const std::vector<std::string>& arguments,
-                                                  Pipes& pipes, int& error);
+                                                  int inherited, Pipes& pipes, int& error);
     // Ends what is still running, at once.
     ~BrowserProcess();
 

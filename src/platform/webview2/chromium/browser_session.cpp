@@ -1,7 +1,5 @@
 #include "platform/webview2/chromium/browser_session.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
@@ -12,6 +10,7 @@
 #include "platform/webview2/chromium/json_fields.h"
 #include "platform/webview2/chromium/message_inbox.h"
 #include "platform/webview2/chromium/message_outbox.h"
+#include "platform/webview2/chromium/profile_slot.h"
 #include "platform/webview2/chromium/request_router.h"
 #include "platform/webview2/chromium/window_link.h"
 
@@ -27,18 +26,6 @@ constexpr auto END_GRACE = std::chrono::milliseconds(3000);
 std::set<BrowserSession*>& liveSessions() {
     static auto* sessions = new std::set<BrowserSession*>;  // outlives every static destructor
     return *sessions;
-}
-
-// Message files a previous run left behind when it died before the page took them.
-void removeStaleMessageFiles(const std::string& folder) {
-    DIR* directory = opendir(folder.c_str());
-    if (!directory) return;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name.size() > 6 && name[0] == 'm' && name.ends_with(".json"))
-            unlinkat(dirfd(directory), name.c_str(), 0);
-    }
-    closedir(directory);
 }
 
 }  // namespace
@@ -68,13 +55,12 @@ std::shared_ptr<BrowserSession> BrowserSession::start(const Launch& launch,
                                                       std::function<void(HRESULT)> ready,
                                                       HRESULT& result) {
     std::shared_ptr<BrowserSession> session(new BrowserSession(launch));
-    removeStaleMessageFiles(MessageOutbox::folderIn(launch.profile));
-    BrowserLaunch arguments{launch.executable, launch.profile, launch.headless, geteuid() == 0,
-                            launch.additionalArguments};
+    BrowserLaunch arguments{launch.executable, launch.profile->profile(), launch.headless,
+                            geteuid() == 0, launch.additionalArguments};
     BrowserProcess::Pipes pipes;
     int error = 0;
-    std::unique_ptr<BrowserProcess> process =
-        BrowserProcess::launch(browserArguments(arguments), pipes, error);
+    std::unique_ptr<BrowserProcess> process = BrowserProcess::launch(
+        browserArguments(arguments), launch.profile->lock(), pipes, error);
     if (!process) {
         result = fromWin32(static_cast<unsigned>(error));
         return nullptr;

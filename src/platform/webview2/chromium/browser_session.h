@@ -21,6 +21,7 @@ class BrowserProcess;
 class RequestRouter;
 class MessageInbox;
 class MessageOutbox;
+class ProfileSlot;
 class WindowLink;
 
 // The switches of ICoreWebView2Settings(3), as the host left them.
@@ -51,7 +52,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
 public:
     struct Launch {
         std::string executable;
-        std::string profile;  // POSIX folder
+        std::shared_ptr<ProfileSlot> profile;  // held until the session goes
         bool headless = true;
         std::string additionalArguments;
     };
@@ -107,7 +108,7 @@ public:
     std::weak_ptr<CdpConnection> connectionHandle() const { return connection; }
     FrameTracker& frames() { return *frameTracker; }
     const PageScriptNames& scriptNames() const { return names; }
-    const std::string& profile() const { return launch.profile; }
+    const ProfileSlot& profile() const { return *launch.profile; }
     bool headless() const { return launch.headless; }
     Window* hostWindow() const { return window; }
     WindowLink* windowLink() { return link.get(); }

@@ -10,7 +10,8 @@ constexpr HRESULT fromWin32(unsigned error) {
 }
 
 inline constexpr HRESULT FILE_NOT_FOUND = fromWin32(2);     // no browser where it was looked for
-inline constexpr HRESULT ACCESS_DENIED = fromWin32(5);      // web messages are switched off
+inline constexpr HRESULT ACCESS_DENIED = fromWin32(5);      // web messages off; a folder not private
+inline constexpr HRESULT BUSY = fromWin32(170);           // every browser profile is taken
 inline constexpr HRESULT BROWSER_EXITED = fromWin32(1067);  // ERROR_PROCESS_ABORTED
 inline constexpr HRESULT NOT_FOUND = fromWin32(1168);       // no such header
 inline constexpr HRESULT TIMED_OUT = fromWin32(1460);

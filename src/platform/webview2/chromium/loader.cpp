@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/posix/drive_map.h"
@@ -14,6 +15,7 @@
 #include "platform/webview2/chromium/environment.h"
 #include "platform/webview2/chromium/hresults.h"
 #include "platform/webview2/chromium/main_loop.h"
+#include "platform/webview2/chromium/profile_slot.h"
 #include "platform/webview2/chromium/utf.h"
 #include "platform/window.h"
 
@@ -69,15 +71,23 @@ extern "C" __attribute__((visibility("default"))) HRESULT CreateCoreWebView2Envi
             locateBrowser(environmentFolder(), callerFolder, isExecutableFile);
         if (!executable) return FILE_NOT_FOUND;
         if (userDataFolder == nullptr || *userDataFolder == u'\0') return E_INVALIDARG;
-        const std::optional<std::string> profile = posixFolder(userDataFolder);
-        if (!profile || profile->empty() || (*profile)[0] != '/') return E_INVALIDARG;
-        mkdir(profile->c_str(), 0700);
+        const std::optional<std::string> dataFolder = posixFolder(userDataFolder);
+        if (!dataFolder || dataFolder->empty() || (*dataFolder)[0] != '/') return E_INVALIDARG;
 
-        const char* additional = std::getenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
-        BrowserSession::Launch launch{*executable, *profile, !quorva::platform::hasDisplay(),
-                                      additional ? additional : ""};
         auto handler = ComRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(
             environmentCreatedHandler);
+        ProfileSlot::Taken taken = ProfileSlot::take(*dataFolder);
+        if (!taken.slot) {
+            // The host's message says that the runtime could not start; this says why.
+            std::fprintf(stderr, "browser profile refused: %s\n", taken.problem.c_str());
+            std::fflush(stderr);
+            runSoon([handler, failure = taken.failure] { handler->Invoke(failure, nullptr); });
+            return S_OK;
+        }
+        const char* additional = std::getenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
+        BrowserSession::Launch launch{*executable, std::move(taken.slot),
+                                      !quorva::platform::hasDisplay(),
+                                      additional ? additional : ""};
         // The completion needs the session the start below returns.
         auto started = std::make_shared<std::shared_ptr<BrowserSession>>();
         HRESULT result = S_OK;

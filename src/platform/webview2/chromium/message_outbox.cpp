@@ -1,7 +1,6 @@
 #include "platform/webview2/chromium/message_outbox.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "platform/webview2/chromium/json_check.h"
 #include "platform/webview2/chromium/json_escape.h"
 #include "platform/webview2/chromium/page_script.h"
+#include "platform/webview2/chromium/profile_slot.h"
 #include "platform/webview2/chromium/random_name.h"
 #include "platform/webview2/chromium/utf.h"
 
@@ -38,10 +38,6 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 }  // namespace
-
-std::string MessageOutbox::folderIn(const std::string& profile) {
-    return profile + "/host-messages";
-}
 
 HRESULT MessageOutbox::post(std::u16string_view text) {
     if (!isJsonText(text)) return E_INVALIDARG;
@@ -94,11 +90,9 @@ void MessageOutbox::evaluate(unsigned long long seq, const std::string& literal)
 }
 
 bool MessageOutbox::writeFile(unsigned long long seq, std::u16string_view json, std::string& path) {
-    const std::string folder = folderIn(session.profile());
-    mkdir(folder.c_str(), 0700);
-    // Opened without following links, so the file lands in the profile and nowhere else.
-    const int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (directory < 0) return false;
+    // The profile's private folder, open since the start, so the file lands there and
+    // nowhere else.
+    const int directory = session.profile().messageFolder();
     const std::string name = messageFileName(seq, randomHex(8));
     const int fd =
         openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -107,8 +101,7 @@ bool MessageOutbox::writeFile(unsigned long long seq, std::u16string_view json, 
                    });
     if (fd >= 0 && close(fd) != 0) written = false;
     if (fd >= 0 && !written) unlinkat(directory, name.c_str(), 0);
-    close(directory);
-    path = folder + "/" + name;
+    path = session.profile().messageFolderPath() + "/" + name;
     return written;
 }
 

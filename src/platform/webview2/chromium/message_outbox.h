@@ -24,9 +24,6 @@ public:
     // for 131K units against 38 ms; 56 against 146 ms for 524K).
     static constexpr std::size_t FILE_THRESHOLD = 64u << 10;
 
-    // Where message files are written: a folder of the profile that only the user reads.
-    static std::string folderIn(const std::string& profile);
-
     explicit MessageOutbox(BrowserSession& session) : session(session) {}
     ~MessageOutbox() { discardAll(); }
 
