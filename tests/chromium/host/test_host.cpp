@@ -35,6 +35,8 @@ std::filesystem::path browserProfile(const std::filesystem::path& folder) {
     std::filesystem::path found;
     unsigned long long newest = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream statFile(entry.path() / "stat");
         std::string stat((std::istreambuf_iterator<char>(statFile)), {});
         const auto name = stat.rfind(')');
