@@ -49,6 +49,7 @@ describe('instances sharing a data folder', () => {
     const firstProfile = profileOf(first);
     // A big message of the first instance, written for its page and not read yet.
     const pending = path.join(firstProfile, 'host-messages', 'm7-0123456789abcdef.json');
+    fs.mkdirSync(path.dirname(pending), { recursive: true });
     fs.writeFileSync(pending, '{}');
 
     const second = besides(first);
