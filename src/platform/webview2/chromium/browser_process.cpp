@@ -89,7 +89,7 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch(const std::vector<std::st
     }
     const int childReads = above(toChild[0]);
     const int childWrites = above(fromChild[1]);
-    const int childKeeps = fcntl(inherited, F_DUPFD_CLOEXEC, 10);
+    const int childKeeps = fcntl(inherited, F_DUPFD_CLOEXEC, 10);  // for fd 5, as above
     if (childKeeps < 0) {
         error = errno;
         for (int fd : {toChild[1], fromChild[0], childReads, childWrites}) close(fd);
