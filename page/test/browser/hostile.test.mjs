@@ -120,7 +120,7 @@ describe('hostile documents', () => {
   });
 
   for (const [name, content] of CASES) {
-    test(`${name}: inert, nothing runs, nothing navigates`, async () => {
+    test(`${name}: inert, nothing runs, navigates or covers the interface`, async () => {
       const from = (await session.posted()).length;
       await session.show({ content });
       // Hover, click and middle-click everything the document offers.
