@@ -69,6 +69,7 @@ export function renderDocument(doc, container, options = {}) {
     deferImages: doc?.deferImages === true,
     imageUrls: new Set(),
     labels: { copyCode: 'Copy', remoteImageBlocked: 'Remote image blocked', ...options.labels },
+    mark: crypto.randomUUID(),
     sanitize,
     onChunk: (chunk) => observer.observe(chunk),
   };

@@ -1,3 +1,4 @@
+import { claimCodeBlocks } from './code-blocks.js';
 import { applyImagePolicy } from './images.js';
 import { afterNextFrame, createSlicer } from './frames.js';
 import { startJob } from './worker-client.js';
@@ -18,7 +19,8 @@ function parseUnits(units, context) {
     for (; i < units.length && units[i].raw === raw; i++) html += units[i].html;
     // An inert template: nothing loads before the image policy has run.
     const template = document.createElement('template');
-    template.innerHTML = raw ? context.sanitize(html) : html;
+    template.innerHTML = raw ? context.sanitize(html, context.mark) : html;
+    claimCodeBlocks(template.content, context.mark);
     for (const img of template.content.querySelectorAll('img')) applyImagePolicy(img, context);
     fragment.append(template.content);
   }
@@ -49,7 +51,7 @@ function insertChunk(root, chunk, context, result) {
 }
 
 export async function renderMarkdownInto(root, text, context, { signal, onFirstScreen }) {
-  const job = startJob(text, context.labels, FIRST_PIECE_CHARS);
+  const job = startJob(text, context, FIRST_PIECE_CHARS);
   const cancel = () => job.cancel();
   signal?.addEventListener('abort', cancel, { once: true });
   try {

@@ -1,4 +1,5 @@
 import createDOMPurify from 'dompurify';
+import { OWN_BLOCK_ATTRIBUTE } from './markdown/own-blocks.js';
 
 // The policy for document HTML: what GitHub keeps (details, summary, kbd,
 // sub, sup, img, tables, ...), nothing that runs, submits, embeds or styles
@@ -7,36 +8,66 @@ import createDOMPurify from 'dompurify';
 const CONFIG = {
   USE_PROFILES: { html: true },
   FORBID_TAGS: ['style', 'form', 'select', 'textarea', 'option', 'optgroup', 'datalist', 'dialog', 'template',
-    'noscript', 'video', 'audio', 'source', 'track', 'picture'],
-  FORBID_ATTR: ['srcset', 'sizes', 'poster', 'background', 'target', 'ping', 'formaction', 'action', 'autofocus'],
+    'noscript', 'video', 'audio', 'source', 'track', 'picture', 'map', 'area'],
+  // Besides loading and submitting: whatever reaches the top layer above the
+  // interface (popovers), takes focus or keys from it, or points at its elements.
+  FORBID_ATTR: ['srcset', 'sizes', 'poster', 'background', 'target', 'ping', 'formaction', 'action', 'autofocus',
+    'popover', 'popovertarget', 'popovertargetaction', 'command', 'commandfor', 'interestfor', 'anchor', 'inert',
+    'tabindex', 'accesskey', 'contenteditable', 'form', 'for', 'usemap', 'is', 'slot', 'part', 'exportparts'],
   // data-src and data-href belong to the page; a document setting them could load or link around the checks.
   ALLOW_DATA_ATTR: false,
 };
 
 // Raw HTML may carry our own rendering inside it (a code block within
 // <details>), so the renderer's class names survive; any other class, which
-// could dress content up as page chrome, does not. KaTeX output needs its
-// classes and inline styles, and gets them only inside a .katex element.
-const RENDERER_CLASS = /^(?:code-(?:block|copy|segment)|language-\S+|mermaid-(?:block|source)|math-(?:block|inline|display|error)|katex(?:-\S+)?|markdown-alert(?:-\S+)?|footnotes?(?:-\S+)?|task-list-item(?:-checkbox)?|contains-task-list|front-matter(?:-error)?)$/;
+// could dress content up as page chrome, does not. Math in these pieces
+// arrives as TeX and is typeset after sanitising, so KaTeX's classes and
+// inline styles never need to pass here.
+const RENDERER_CLASS = /^(?:code-(?:block|copy|segment)|language-\S+|mermaid-(?:block|source)|math-(?:block|inline|display|error)|markdown-alert(?:-\S+)?|footnotes?(?:-\S+)?|task-list-item(?:-checkbox)?|contains-task-list|front-matter(?:-error)?)$/;
 
-function keepClasses(value, insideKatex) {
-  return insideKatex ? value : value.split(/\s+/).filter((name) => RENDERER_CLASS.test(name)).join(' ');
+function keepClasses(value) {
+  return value.split(/\s+/).filter((name) => RENDERER_CLASS.test(name)).join(' ');
 }
+
+// Table column alignment is the one style our own rendering sets in these pieces.
+const ALIGNMENT = /^text-align:(?:left|right|center)$/;
 
 // id and name clobber document properties only on these elements.
 const NAMING_ELEMENTS = new Set(['IMG', 'FORM', 'EMBED', 'OBJECT', 'IFRAME']);
 
+// An id the interface itself uses (its icons are <use href="#i-open">) stays the interface's.
+function namesInterfaceElement(document, id) {
+  const element = document.getElementById(id);
+  return element !== null && element.closest('.markdown-body') === null;
+}
+
+// `mark` is the token the renderer put on its own code blocks for this
+// document; one the document wrote itself cannot match it and is dropped.
 export function createSanitizer(window) {
   const purify = createDOMPurify(window);
+  let mark = null;
   purify.addHook('uponSanitizeAttribute', (node, data) => {
-    // Heading ids such as "title" or "images" must survive; on a heading they touch no document property.
-    if (data.attrName === 'id' && !NAMING_ELEMENTS.has(node.nodeName)) data.forceKeepAttr = true;
-    if (data.attrName === 'data-line' && /^\d+$/.test(data.attrValue)) data.forceKeepAttr = true;
-    if (data.attrName === 'class' || data.attrName === 'style') {
-      const insideKatex = node.parentElement?.closest('.katex') != null || /(?:^|\s)katex(?:\s|$)/.test(node.getAttribute('class') ?? '');
-      // Table column alignment is the one style our own rendering sets outside KaTeX.
-      if (data.attrName === 'style') data.keepAttr = insideKatex || /^text-align:(?:left|right|center)$/.test(data.attrValue);
-      else data.attrValue = keepClasses(data.attrValue, insideKatex);
+    switch (data.attrName) {
+      case 'id':
+        // Heading ids such as "title" or "images" must survive; on a heading they touch no document property.
+        if (namesInterfaceElement(window.document, data.attrValue)) data.keepAttr = false;
+        else if (!NAMING_ELEMENTS.has(node.nodeName)) data.forceKeepAttr = true;
+        break;
+      case 'data-line':
+        if (/^\d+$/.test(data.attrValue)) data.forceKeepAttr = true;
+        break;
+      case OWN_BLOCK_ATTRIBUTE:
+        if (mark !== null && data.attrValue === mark) data.forceKeepAttr = true;
+        break;
+      case 'style':
+        data.keepAttr = ALIGNMENT.test(data.attrValue);
+        break;
+      case 'class':
+        data.attrValue = keepClasses(data.attrValue);
+        if (!data.attrValue) data.keepAttr = false;
+        break;
+      default:
+        break;
     }
   });
   purify.addHook('afterSanitizeAttributes', (node) => {
@@ -60,5 +91,12 @@ export function createSanitizer(window) {
     }
   });
   purify.setConfig(CONFIG);
-  return (html) => purify.sanitize(html);
+  return (html, ownMark = null) => {
+    mark = ownMark;
+    try {
+      return purify.sanitize(html);
+    } finally {
+      mark = null;
+    }
+  };
 }

@@ -42,14 +42,14 @@ export function warmUp() {
   ensureWorker();
 }
 
-export function startJob(text, labels, firstChars) {
+export function startJob(text, { labels, mark }, firstChars) {
   const job = nextJob++;
   for (const [other, settle] of waiting) {
     settle.reject(new DOMException('superseded', 'AbortError'));
     waiting.delete(other);
   }
   return {
-    first: request({ type: 'start', job, text, labels, chars: firstChars }),
+    first: request({ type: 'start', job, text, labels, mark, chars: firstChars }),
     next: (chars) => request({ type: 'next', job, chars }),
     cancel() {
       waiting.get(job)?.reject(new DOMException('cancelled', 'AbortError'));

@@ -9,7 +9,7 @@ self.onmessage = ({ data }) => {
   try {
     if (type === 'start') {
       jobs.clear();
-      const markdown = startMarkdown(data.text, { labels: data.labels });
+      const markdown = startMarkdown(data.text, { labels: data.labels, mark: data.mark });
       jobs.set(job, markdown);
       self.postMessage({ type: 'piece', job, piece: markdown.nextPiece(data.chars), frontMatter: markdown.frontMatter });
     } else if (type === 'next') {

@@ -1,3 +1,4 @@
+import { copiedCode } from '../render/code-blocks.js';
 import { post } from './host.js';
 import { t } from './i18n.js';
 
@@ -6,8 +7,9 @@ const CONFIRMED = 1500;
 export function enableCodeCopy(container) {
   container.addEventListener('click', (event) => {
     const button = event.target instanceof Element ? event.target.closest('.code-copy') : null;
-    const code = button?.closest('.code-block')?.querySelector('pre code');
-    if (!code || !container.contains(button)) return;
+    // Only a block our renderer made: raw HTML can dress up as one and hide text in it.
+    const code = button && container.contains(button) ? copiedCode(button) : null;
+    if (!code) return;
     post({ type: 'copy', text: code.textContent.replace(/\n$/, '') });
     const label = button.getAttribute('aria-label');
     button.dataset.copied = '';

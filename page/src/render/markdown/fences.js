@@ -1,5 +1,6 @@
 import { escapeHtml } from './escape.js';
 import { mathHtml } from './math.js';
+import { OWN_BLOCK_ATTRIBUTE } from './own-blocks.js';
 
 // Code blocks become div.code-block > button.code-copy + pre > code. Highlighting
 // happens later on the page, only near the viewport, from the language class.
@@ -27,7 +28,8 @@ function segments(code) {
 function codeBlock(token, lang, env, self) {
   const label = escapeHtml(env.labels?.copyCode ?? 'Copy');
   const language = lang ? ` class="language-${escapeHtml(lang)}"` : '';
-  return `<div class="code-block"${self.renderAttrs(token)}>` +
+  const own = env.mark ? ` ${OWN_BLOCK_ATTRIBUTE}="${escapeHtml(env.mark)}"` : '';
+  return `<div class="code-block"${own}${self.renderAttrs(token)}>` +
     `<button type="button" class="code-copy" aria-label="${label}">${label}</button>` +
     `<pre><code${language}>${segments(token.content)}</code></pre></div>\n`;
 }

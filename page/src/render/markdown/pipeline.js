@@ -71,11 +71,25 @@ function createUnits(tokens, lineStarts, Token) {
   };
 }
 
-export function startMarkdown(text, { labels = {} } = {}) {
+// Math in a unit with raw HTML stays TeX: it is typeset after the unit is
+// sanitised, so the sanitiser never has to let KaTeX's classes and styles pass.
+function renderUnit(md, tokens, env) {
+  const raw = containsRawHtml(tokens);
+  const deferMath = env.deferMath;
+  if (raw) env.deferMath = true;
+  try {
+    return { html: md.renderer.render(tokens, md.options, env), raw };
+  } finally {
+    env.deferMath = deferMath;
+  }
+}
+
+// `mark`: the token the renderer puts on its own code blocks (see own-blocks.js).
+export function startMarkdown(text, { labels = {}, mark = null } = {}) {
   shared ??= createMarkdown();
   const md = shared;
   const source = text.replace(/\r\n?/g, '\n').replace(/\0/g, '\uFFFD');
-  const env = { labels };
+  const env = { labels, mark };
   const tokens = [];
   const lineStarts = lineStartsOf(source);
   const blocks = createBlockStream(md, source, env, tokens, lineStarts);
@@ -119,7 +133,7 @@ export function startMarkdown(text, { labels = {} } = {}) {
     md.core.process(pieceState);
     const rendered = units.slice(from, to).map((unit) => {
       const own = takeDefinitions(tokens.slice(unit.start, unit.end), definitions);
-      return { html: md.renderer.render(own, md.options, env), raw: containsRawHtml(own) };
+      return renderUnit(md, own, env);
     });
     // Rendered tokens are garbage now; a 5 MiB document holds millions of them.
     tokens.fill(null, units[from].start, units[to - 1].end);
@@ -143,8 +157,8 @@ export function startMarkdown(text, { labels = {} } = {}) {
     footnotesDone = true;
     const list = footnoteListTokens(env, definitions, new md.core.State('', md, env).Token);
     if (!list.length) return null;
-    const html = md.renderer.render(list, md.options, env);
-    return { line: null, lines: 0, chars: html.length, units: [{ html, raw: containsRawHtml(list) }], headings: [] };
+    const unit = renderUnit(md, list, env);
+    return { line: null, lines: 0, chars: unit.html.length, units: [unit], headings: [] };
   }
 
   const hasMore = () => !parsedAll() || next < units.length || (!footnotesDone && env.footnotes?.list?.length > 0);
