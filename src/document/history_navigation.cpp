@@ -38,7 +38,9 @@ void postCurrentDocument(bool historyNavigation) {
 void resendCurrentDocument() {
     DocumentRecord& document = currentDocument();
     if (document.message.empty()) return;
-    if (document.isWsl && !document.snapshot.ready) document.snapshot.seal();
+    // An unprepared snapshot stays open: the page asks for its images again after this,
+    // within the same window. Sealing it here would leave a page that announced itself
+    // twice in a row with no images at all.
     postCurrentDocument(false);
 }
 
