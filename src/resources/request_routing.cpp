@@ -70,11 +70,14 @@ void serveFile(Args* args, Origin origin, std::u16string path) {
     if (!relative.empty() && !root.empty()) {
         const std::u16string file = fullPath(base + u"\\" + relative);
         const std::u16string type = mimeTypeForPath(file, !fromApp);
-        std::string bytes;
-        // The root as required directory: links and junctions may not lead out of it.
-        if (!type.empty() && readWholeFile(file, MAX_SERVED_FILE_BYTES, bytes, nullptr, root)) {
-            setResourceResponse(args, 200, type, bytes, fromApp);
-            return;
+        if (!type.empty()) {
+            // Only a path whose links were seen to stay below the root is opened; the
+            // root as required directory still checks what the open really reached.
+            const std::u16string inside = resolveInside(root, relative);
+            std::string bytes;
+            const bool read = !inside.empty() &&
+                              readWholeFile(inside, MAX_SERVED_FILE_BYTES, bytes, nullptr, root);
+            if (read) return setResourceResponse(args, 200, type, bytes, fromApp);
         }
     }
     refuse(args, 404, "Resource unavailable");

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "support/host_fixture.h"
 
 namespace quorva {
@@ -43,6 +46,25 @@ const Answer NETWORK_BLOCKED = refused(403, "Network request blocked");
 const Answer UNAVAILABLE = refused(404, "Resource unavailable");
 const Answer NOT_IN_SNAPSHOT = refused(404, "Image is not in the loaded snapshot");
 const Answer NEEDS_SNAPSHOT_URL = refused(404, "A versioned WSL snapshot URL is required");
+
+// Tells whether anything opened a file since the watch began.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::filesystem::path& file) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(fd_, file.c_str(), IN_OPEN);
+    }
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool opened() const {
+        char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
 
 struct Row {
     const char* name;
@@ -254,6 +276,21 @@ TEST_F(RequestRoutingTest, ServedFilesAreCappedAt32MiB) {
          served(std::string(33'554'432, '\0'), u"text/javascript; charset=utf-8", true)},
         {"a script of a byte more", APP + u"bigger.js", SCRIPT, UNAVAILABLE},
     });
+}
+
+TEST_F(RequestRoutingTest, LinksAreFollowedOnlyWhileTheyStayInTheFolderAndWhatLeavesIsNeverOpened) {
+    loadDocument();
+    fs::create_symlink("img/a.png", dir.path() / "docs" / "inner.png");
+    fs::create_symlink(dir.path() / "docs" / "img" / "a.png", dir.path() / "docs" / "absolute.png");
+    const OpenWatch secret(dir.path() / "outside" / "secret.png");
+    const Answer a = served("png a", u"image/png", false);
+    expectAnswers({
+        {"a relative link inside", DOC + u"inner.png", IMAGE, a},
+        {"an absolute link inside", DOC + u"absolute.png", IMAGE, a},
+        {"a file link out of the folder", DOC + u"leak.png", IMAGE, UNAVAILABLE},
+        {"a folder link out of the folder", DOC + u"linked/secret.png", IMAGE, UNAVAILABLE},
+    });
+    EXPECT_FALSE(secret.opened());
 }
 
 TEST_F(RequestRoutingTest, AnEventWithoutARequestIsLeftAlone) {
