@@ -15,6 +15,8 @@ void postNavigation() {
 }
 
 void postCurrentDocument(bool historyNavigation) {
+    // The page renders what it is given afresh and asks for its images again.
+    app.imageBudget = {};
     HistoryEntry* entry = app.history.current();
     if (!entry) {
         postNavigation();

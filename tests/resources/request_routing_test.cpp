@@ -9,6 +9,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "document/history_navigation.h"
 #include "support/host_fixture.h"
 
 namespace quorva {
@@ -46,6 +47,7 @@ const Answer NETWORK_BLOCKED = refused(403, "Network request blocked");
 const Answer UNAVAILABLE = refused(404, "Resource unavailable");
 const Answer NOT_IN_SNAPSHOT = refused(404, "Image is not in the loaded snapshot");
 const Answer NEEDS_SNAPSHOT_URL = refused(404, "A versioned WSL snapshot URL is required");
+const Answer BUDGET_SPENT = refused(429, "Image budget exceeded");
 
 // Tells whether anything opened a file since the watch began.
 class OpenWatch {
@@ -291,6 +293,35 @@ TEST_F(RequestRoutingTest, LinksAreFollowedOnlyWhileTheyStayInTheFolderAndWhatLe
         {"a folder link out of the folder", DOC + u"linked/secret.png", IMAGE, UNAVAILABLE},
     });
     EXPECT_FALSE(secret.opened());
+}
+
+TEST_F(RequestRoutingTest, ALocalDocumentsImagesShareOneBudgetUntilADocumentIsShownAgain) {
+    loadDocument();
+    fs::resize_file(dir.write("docs/big.png", ""), 33'554'432);
+    const Answer big = served(std::string(33'554'432, '\0'), u"image/png", false);
+    const Answer b = served("png b", u"image/png", false);
+    expectAnswers({
+        {"32 MiB", DOC + u"big.png", IMAGE, big},
+        {"the same file by another name", DOC + u"./big.png", IMAGE, big},
+        {"64 MiB were read", DOC + u"b.png", IMAGE, BUDGET_SPENT},
+        {"the page bundle has no such budget", APP + u"js/app.js", SCRIPT,
+         served("export {};", u"text/javascript; charset=utf-8", true)},
+    });
+
+    postCurrentDocument(false);
+    std::vector<Row> rows(255, Row{"a small image", DOC + u"b.png", IMAGE, b});
+    rows.push_back({"a missing image counts too", DOC + u"missing.png", IMAGE, UNAVAILABLE});
+    rows.push_back({"the 257th read", DOC + u"b.png", IMAGE, BUDGET_SPENT});
+    expectAnswers(rows);
+
+    postCurrentDocument(false);
+    fs::resize_file(dir.write("docs/mid.png", ""), 20'971'520);
+    expectAnswers({
+        {"20 MiB", DOC + u"mid.png", IMAGE, served(std::string(20'971'520, '\0'), u"image/png", false)},
+        {"32 MiB", DOC + u"big.png", IMAGE, big},
+        {"more than the 12 MiB left, as a file over the cap", DOC + u"big.png", IMAGE, UNAVAILABLE},
+        {"a smaller one still fits", DOC + u"b.png", IMAGE, b},
+    });
 }
 
 TEST_F(RequestRoutingTest, AnEventWithoutARequestIsLeftAlone) {
