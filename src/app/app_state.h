@@ -8,6 +8,7 @@
 #include "document/navigation_history.h"
 #include "persist/document_watcher.h"
 #include "platform/window.h"
+#include "resources/image_budget.h"
 
 struct ICoreWebView2Environment;
 struct ICoreWebView2Controller;
@@ -35,6 +36,8 @@ struct AppState {
     NavigationHistory history;
     DocumentRecord emptyDocument;
     std::uint64_t snapshotCounter = 0;
+    // Spent by the shown local document's images; new with every document the page is given.
+    ImageBudget imageBudget;
     std::uint64_t watchGeneration = 0;
     std::uint64_t pendingReloadGeneration = 0;
     DocumentWatcher watcher;

@@ -15,6 +15,8 @@ void postNavigation() {
 }
 
 void postCurrentDocument(bool historyNavigation) {
+    // The page renders what it is given afresh and asks for its images again.
+    app.imageBudget = {};
     HistoryEntry* entry = app.history.current();
     if (!entry) {
         postNavigation();
@@ -38,7 +40,9 @@ void postCurrentDocument(bool historyNavigation) {
 void resendCurrentDocument() {
     DocumentRecord& document = currentDocument();
     if (document.message.empty()) return;
-    if (document.isWsl && !document.snapshot.ready) document.snapshot.seal();
+    // An unprepared snapshot stays open: the page asks for its images again after this,
+    // within the same window. Sealing it here would leave a page that announced itself
+    // twice in a row with no images at all.
     postCurrentDocument(false);
 }
 

@@ -44,8 +44,15 @@ void openRelative(const std::string& href) {
         postError(NOT_A_DOCUMENT);
         return;
     }
+    // Nothing is opened before the link's route is known to stay in the folder: opening a
+    // link that leads to a hung mount would block here.
+    const std::u16string inside = resolveInside(resolvedFolder, rel);
+    if (inside.empty()) {
+        postError(NOT_FOUND);
+        return;
+    }
     // Held open until the document is read, with full sharing so the read is not hindered.
-    const HandleCloser handle(platform::createFile(toExtendedPath(target), platform::FileAccess::FileAttributes,
+    const HandleCloser handle(platform::createFile(toExtendedPath(inside), platform::FileAccess::FileAttributes,
                                                    platform::FileShare::ReadWriteDelete,
                                                    platform::FileDisposition::OpenExisting));
     if (handle.get() == platform::INVALID_FILE_HANDLE || !isInside(finalPathOfHandle(handle.get()), resolvedFolder)) {

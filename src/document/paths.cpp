@@ -84,9 +84,11 @@ bool classifyInto(std::u16string& path, PathInfo& info) {
     return classifyShare(view.substr(2), info);
 }
 
-// The relative parts of two paths on one root, compared as that root's file system does.
-bool sameRelative(PathKind kind, std::u16string_view a, std::u16string_view b) {
-    return kind == PathKind::Wsl ? a == b : equalsIgnoringAsciiCase(a, b);
+// The relative parts of two paths on one root, compared as that root's file system does:
+// folding case where the volume is known to fold it, exactly everywhere else, so that a
+// second folder differing only in case is never taken for the first.
+bool sameRelative(const PathInfo& root, std::u16string_view a, std::u16string_view b) {
+    return platform::volumeIgnoresCase(root.root) ? equalsIgnoringAsciiCase(a, b) : a == b;
 }
 
 }  // namespace
@@ -154,7 +156,7 @@ bool sameRoot(const PathInfo& a, const PathInfo& b) {
 bool samePath(const std::u16string& a, const std::u16string& b) {
     const PathInfo first = classifyPath(a);
     const PathInfo second = classifyPath(b);
-    return sameRoot(first, second) && sameRelative(first.kind, first.relative, second.relative);
+    return sameRoot(first, second) && sameRelative(first, first.relative, second.relative);
 }
 
 bool isInside(const std::u16string& path, const std::u16string& directory) {
@@ -164,7 +166,15 @@ bool isInside(const std::u16string& path, const std::u16string& directory) {
     const std::size_t d = outer.relative.size();
     if (d == 0) return true;
     return d < inner.relative.size() && inner.relative[d] == u'\\' &&
-           sameRelative(inner.kind, std::u16string_view(inner.relative).substr(0, d), outer.relative);
+           sameRelative(inner, std::u16string_view(inner.relative).substr(0, d), outer.relative);
+}
+
+std::u16string resolveInside(const std::u16string& directory, const std::u16string& relative) {
+    if (classifyPath(directory).kind == PathKind::Invalid || relative.empty()) return {};
+    const std::u16string resolved = platform::resolveBelow(directory, relative);
+    if (!fitsSystemBuffer(resolved)) return {};
+    std::u16string full = classifyPath(resolved).full;
+    return isInside(full, directory) ? full : std::u16string();
 }
 
 bool isValidComponent(std::u16string_view name, bool testReserved) {

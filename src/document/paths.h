@@ -48,13 +48,19 @@ std::u16string parentDirectory(const std::u16string& path);
 // The raw text after the last "/" or "\".
 std::u16string fileName(std::u16string_view path);
 
-// Drives compare ignoring ASCII case; distributions by name ignoring ASCII case, whatever
-// the host (wsl$ or wsl.localhost).
+// Drive letters compare ignoring ASCII case; distributions by name ignoring ASCII case,
+// whatever the host (wsl$ or wsl.localhost).
 bool sameRoot(const PathInfo& a, const PathInfo& b);
-// Names inside WSL are case-sensitive; on drives ASCII case is ignored.
+// Names below the root ignore ASCII case only on a volume that folds case
+// (platform::volumeIgnoresCase); elsewhere they compare exactly.
 bool samePath(const std::u16string& a, const std::u16string& b);
-// Strictly below: a path is never inside itself.
+// Strictly below: a path is never inside itself. Case as in samePath.
 bool isInside(const std::u16string& path, const std::u16string& directory);
+// The canonical path that `relative` (a checked relative path) names below `directory`, a
+// final path, with its links resolved without opening anything and without looking
+// outside the directory; empty when it leads out, is missing or cannot be told. Open
+// this, not the joined path, when the directory must contain what is opened.
+std::u16string resolveInside(const std::u16string& directory, const std::u16string& relative);
 
 bool isValidComponent(std::u16string_view name, bool testReserved);
 // Hands every component between "\" separators to `accept`, skipping empty ones and ".";

@@ -49,6 +49,18 @@ std::u16string finalPathNameByHandle(FileHandle handle);
 // absolute forms, which the host never completes.
 std::u16string fullPathName(const std::u16string& path);
 
+// Whether names on the volume of a Windows-form path are one file when they differ only in
+// ASCII case. On Linux a volume says so in volumes.json ("caseInsensitive": true); every
+// other volume, and a path on no volume, compares exactly.
+bool volumeIgnoresCase(const std::u16string& path);
+
+// The path that `relative` ("\"-separated names, no "..") names below `folder`, a final
+// path, with every link on the way resolved by reading links, never by opening anything.
+// The walk stops before it would examine a name outside the folder, so a link that leads
+// to a hung mount or an automounter elsewhere is refused without touching it. Empty when
+// refused, when a name on the way is missing, or after too many links.
+std::u16string resolveBelow(const std::u16string& folder, const std::u16string& relative);
+
 // GetFileAttributesW: INVALID_FILE_ATTRIBUTES when nothing is there.
 std::uint32_t fileAttributes(const std::u16string& path);
 

@@ -47,8 +47,10 @@ void reloadCurrentDocument() {
 void openRecentPath(const std::string& path) {
     const std::u16string requested = toWide(path, CP_UTF8, MB_ERR_INVALID_CHARS);
     for (const nlohmann::json& element : app.recent) {
-        if (samePath(recentElementPath(element), requested)) {
-            openDocument(requested, OpenMode::Normal, false, {}, {});
+        // The page only picks an entry; what opens is the path the host stored.
+        const std::u16string stored = recentElementPath(element);
+        if (samePath(stored, requested)) {
+            openDocument(stored, OpenMode::Normal, false, {}, {});
             return;
         }
     }

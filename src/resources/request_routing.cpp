@@ -70,11 +70,22 @@ void serveFile(Args* args, Origin origin, std::u16string path) {
     if (!relative.empty() && !root.empty()) {
         const std::u16string file = fullPath(base + u"\\" + relative);
         const std::u16string type = mimeTypeForPath(file, !fromApp);
-        std::string bytes;
-        // The root as required directory: links and junctions may not lead out of it.
-        if (!type.empty() && readWholeFile(file, MAX_SERVED_FILE_BYTES, bytes, nullptr, root)) {
-            setResourceResponse(args, 200, type, bytes, fromApp);
-            return;
+        if (!type.empty()) {
+            std::uint64_t limit = MAX_SERVED_FILE_BYTES;
+            if (!fromApp) {
+                const auto allowed = app.imageBudget.nextLimit(MAX_SERVED_FILE_BYTES);
+                // 429: this document asked for more than one showing of it may read.
+                if (!allowed) return refuse(args, 429, "Image budget exceeded");
+                limit = *allowed;
+            }
+            // Only a path whose links were seen to stay below the root is opened; the
+            // root as required directory still checks what the open really reached.
+            const std::u16string inside = resolveInside(root, relative);
+            std::string bytes;
+            const bool read = !inside.empty() &&
+                              readWholeFile(inside, static_cast<std::uint32_t>(limit), bytes, nullptr, root);
+            if (!fromApp) app.imageBudget.charge(read ? bytes.size() : 0);
+            if (read) return setResourceResponse(args, 200, type, bytes, fromApp);
         }
     }
     refuse(args, 404, "Resource unavailable");

@@ -26,8 +26,11 @@ snapshot::Loader folderLoader(std::u16string folder, std::u16string resolvedFold
         const std::u16string file = fullPath(folder + u"\\" + key);
         std::u16string type = mimeTypeForPath(file, true);
         if (file.empty() || type.empty()) return std::nullopt;
+        // Opened through links only once they were seen to stay in the folder.
+        const std::u16string inside = resolveInside(resolvedFolder, key);
         std::string bytes;
-        if (!readWholeFile(file, static_cast<std::uint32_t>(budget), bytes, nullptr, resolvedFolder))
+        if (inside.empty() ||
+            !readWholeFile(inside, static_cast<std::uint32_t>(budget), bytes, nullptr, resolvedFolder))
             return std::nullopt;
         return snapshot::Resource{std::move(type), std::move(bytes)};
     };

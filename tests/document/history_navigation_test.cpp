@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/page_ready.h"
+#include "resources/resource_preparation.h"
 #include "support/document_host.h"
 
 namespace quorva {
@@ -106,16 +108,24 @@ TEST_F(HistoryNavigationTest, AReloadedPageGetsTheShownDocumentAgain) {
     EXPECT_EQ(observableState(), before);
 }
 
-TEST_F(HistoryNavigationTest, AWslDocumentResentBeforeItsImagesWerePreparedIsIncomplete) {
+TEST_F(HistoryNavigationTest, AWslDocumentResentBeforeItsImagesWerePreparedStillGetsThem) {
     write("wsl/home/w.md", "w");
+    write("wsl/home/pic.png", "PNG");
     open(u"\\\\wsl.localhost\\Ubuntu\\home\\w.md");
     EXPECT_FALSE(lastPosted().contains("resourcesPrepared")) << "its images are still to be prepared";
 
-    resendCurrentDocument();
-    EXPECT_EQ(lastPosted()["resourcesPrepared"], true);
-    EXPECT_EQ(lastPosted()["resourcesIncomplete"], true);
-    EXPECT_EQ(lastPosted()["resourceUnavailable"], 0);
-    EXPECT_TRUE(currentDocument().snapshot.sealed);
+    // The page announces itself twice in quick succession; each time it gets the document.
+    onPageReady();
+    onPageReady();
+    EXPECT_EQ(lastPosted()["type"], "document");
+    EXPECT_FALSE(lastPosted().contains("resourcesPrepared")) << "the page is still to ask for its images";
+
+    webView.posted.clear();
+    prepareResources({{"type", "prepareResources"},
+                      {"snapshotId", "1"},
+                      {"resources", json::array({"https://doc.kestrune.invalid/__snapshot__:/1/pic.png"})}});
+    EXPECT_EQ(webView.posted.at(0), (json{{"type", "resourcesPrepared"}, {"snapshotId", "1"}, {"unavailable", 0}}));
+    EXPECT_NE(currentDocument().snapshot.find("1", u"pic.png"), nullptr);
 }
 
 TEST_F(HistoryNavigationTest, LeavingAWslDocumentEndsItsPreparation) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/paths.h"
+#include "document/text_encoding.h"
 #include "support/current_directory.h"
 #include "support/temp_dir.h"
 #include "support/volumes.h"
@@ -62,7 +63,8 @@ struct ReadCase {
 TEST_F(PathFilesTest, ReadWholeFileKeepsLinksFromLeadingOutOfTheRequiredDirectory) {
     const ReadCase cases[] = {
         {"plain", u"C:\\docs\\a.md", u"", true, u"C:\\docs\\a.md"},
-        {"inside", u"C:\\docs\\a.md", u"c:\\DOCS", true, u"C:\\docs\\a.md"},
+        {"inside", u"C:\\docs\\a.md", u"c:\\docs", true, u"C:\\docs\\a.md"},
+        {"a folder named with other letter case", u"C:\\docs\\a.md", u"C:\\DOCS", false, u""},
         {"not inside", u"C:\\outside.md", u"C:\\docs", false, u""},
         {"link out of the folder", u"C:\\docs\\escape.md", u"C:\\docs", false, u""},
         {"link out, unconstrained", u"C:\\docs\\escape.md", u"", true, u"C:\\outside.md"},
@@ -88,6 +90,44 @@ TEST_F(PathFilesTest, ReadWholeFileKeepsLinksFromLeadingOutOfTheRequiredDirector
             EXPECT_EQ(final, c.finalPath) << c.name;
         }
     }
+}
+
+TEST_F(PathFilesTest, ResolveInsideFollowsLinksOnlyWhileTheyStayInTheFolder) {
+    const fs::path docs = volumes.root() / "c/docs";
+    volumes.write("c/docs/sub/b.md", "b");
+    fs::create_symlink("sub/b.md", docs / "relative.md");
+    fs::create_symlink(docs / "sub/b.md", docs / "absolute.md");
+    fs::create_directory_symlink("sub", docs / "folder");
+    fs::create_symlink("../../docs/a.md", docs / "sub/up.md");
+    fs::create_symlink("../outside.md", docs / "out.md");
+    fs::create_symlink("loop.md", docs / "loop.md");
+    fs::create_symlink("a.md/x", docs / "through-file.md");
+    struct Case {
+        std::u16string relative;
+        std::u16string resolved;  // empty: refused
+    };
+    const Case cases[] = {
+        {u"a.md", u"C:\\docs\\a.md"},
+        {u".\\sub\\\\b.md", u"C:\\docs\\sub\\b.md"},
+        {u"relative.md", u"C:\\docs\\sub\\b.md"},
+        {u"absolute.md", u"C:\\docs\\sub\\b.md"},
+        {u"folder\\b.md", u"C:\\docs\\sub\\b.md"},
+        {u"sub\\up.md", u""},  // its "../.." steps out of the folder, even to come back
+        {u"out.md", u""},
+        {u"escape.md", u""},  // an absolute link outside
+        {u"wsl\\b.md", u""},  // a folder link into another volume
+        {u"loop.md", u""},
+        {u"through-file.md", u""},
+        {u"missing.md", u""},
+        {u"sub", u"C:\\docs\\sub"},
+        {u".", u""},  // the folder itself is not inside it
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolveInside(u"C:\\docs", c.relative), c.resolved) << toUtf8(c.relative);
+    }
+    EXPECT_EQ(resolveInside(u"", u"a.md"), u"");
+    EXPECT_EQ(resolveInside(u"C:\\docs\\sub", u"up.md"), u"");
 }
 
 TEST_F(PathFilesTest, ReadWholeFileWithoutFinalPathReadsAnything) {

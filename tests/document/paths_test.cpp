@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/volumes.h"
+
 namespace quorva {
 namespace {
 
@@ -140,9 +142,18 @@ struct PairCase {
     bool expected;
 };
 
-TEST(PathsTest, SamePathIgnoresAsciiCaseOnlyOnDrives) {
+// C: folds letter case as FAT and NTFS drives do; D: is a case-sensitive file system.
+constexpr char CASE_VOLUMES[] = R"({"drives": {"C": {"root": "/c", "caseInsensitive": true}, "D": "/d"},
+    "wsl": {"Ubuntu": "/u", "Folding": {"root": "/f", "caseInsensitive": true}}})";
+
+TEST(PathsTest, SamePathIgnoresAsciiCaseOnlyOnVolumesThatFoldIt) {
+    const test::ScopedDriveMap map(CASE_VOLUMES);
     const PairCase cases[] = {
         {u"C:\\A.md", u"c:\\a.md", true},
+        {u"D:\\Notes\\a.md", u"D:\\notes\\a.md", false},
+        {u"d:\\notes\\a.md", u"D:\\notes\\a.md", true},  // drive letters always fold
+        {u"\\\\wsl$\\Folding\\A.md", u"\\\\wsl$\\folding\\a.md", true},
+        {u"Q:\\A.md", u"Q:\\a.md", false},  // a volume that is not mapped
         {u"C:/docs//a.md", u"\\\\?\\c:\\DOCS\\A.MD", true},
         {u"C:\\\u00c4.md", u"C:\\\u00e4.md", false},
         {u"\\\\wsl$\\Ubuntu\\a.md", u"\\\\wsl.localhost\\UBUNTU\\a.md", true},
@@ -158,8 +169,11 @@ TEST(PathsTest, SamePathIgnoresAsciiCaseOnlyOnDrives) {
 }
 
 TEST(PathsTest, IsInsideMeansStrictlyBelow) {
+    const test::ScopedDriveMap map(CASE_VOLUMES);
     const PairCase cases[] = {
         {u"C:\\Docs\\img\\x.png", u"c:\\docs", true},
+        {u"D:\\notes\\private.png", u"D:\\Notes", false},
+        {u"D:\\Notes\\x.png", u"d:\\Notes", true},
         {u"C:\\Docs\\x.png", u"C:\\Docs\\", true},
         {u"C:\\Docs", u"C:\\Docs", false},
         {u"C:\\Docs2\\x", u"C:\\Docs", false},

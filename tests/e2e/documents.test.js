@@ -262,6 +262,36 @@ describe('a document inside WSL', () => {
   });
 });
 
+describe('a folder beside another whose name differs only in letter case', () => {
+  const secret = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x01, 0x02]);
+  let app;
+  before(async () => {
+    // C: is an ordinary Linux folder: Notes and notes are two folders.
+    app = await launchWith({
+      'c/Notes/doc.md': '![](pic.png) [next](next.md)',
+      'c/notes/private.png': secret,
+      'c/notes/secret.md': 'private text',
+    }, (it) => {
+      fs.symlinkSync('../notes/private.png', path.join(it.root, 'c/Notes/pic.png'));
+      fs.symlinkSync('../notes/secret.md', path.join(it.root, 'c/Notes/next.md'));
+      return { args: [path.join(it.root, 'c/Notes/doc.md')] };
+    });
+    await app.waitForMessage('doc.md', isDocument('doc.md'));
+  });
+  after(() => app?.dispose());
+
+  test('an image reached through a link into the other folder is not served', async () => {
+    const status = await app.page.evaluate(
+      async (address) => (await fetch(address)).status, `${DOCUMENT_ORIGIN}/pic.png`);
+    assert.equal(status, 404);
+  });
+
+  test('a link into the other folder is not followed', async () => {
+    const reply = await request(app, { type: 'openRelative', href: 'next.md' }, 'error');
+    assert.equal(reply.message, 'リンク先が見つからないか、文書フォルダーの外を参照しています。');
+  });
+});
+
 describe('dialogs and the clipboard', () => {
   let app;
   const answers = () => path.join(app.root, 'answers.txt');

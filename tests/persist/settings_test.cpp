@@ -5,6 +5,7 @@
 
 #include "support/app_state_reset.h"
 #include "support/temp_dir.h"
+#include "support/volumes.h"
 
 namespace quorva {
 namespace {
@@ -155,6 +156,8 @@ TEST_F(SettingsTest, FailedMoveRemovesTheTemporaryFile) {
 }
 
 TEST_F(SettingsTest, AddRecentMovesToTheHeadWithoutDuplicates) {
+    // C: folds letter case, as FAT and NTFS drives do.
+    const test::ScopedDriveMap map(R"({"drives": {"C": {"root": "/c", "caseInsensitive": true}}})");
     for (int i = 0; i < 12; ++i) addRecent(u"C:\\Docs\\" + std::u16string(1, u'a' + i) + u".md");
     ASSERT_EQ(app.recent.size(), 12u);
     EXPECT_EQ(app.recent[0]["path"], "C:\\Docs\\l.md");
@@ -179,6 +182,15 @@ TEST_F(SettingsTest, AddRecentKeepsWslNamesThatDifferInCase) {
     ASSERT_EQ(app.recent.size(), 2u);
     EXPECT_EQ(app.recent[0]["path"], "\\\\wsl.localhost\\UBUNTU\\home\\a.md");
     EXPECT_EQ(app.recent[1]["path"], "\\\\wsl.localhost\\ubuntu\\home\\A.md");
+}
+
+TEST_F(SettingsTest, AddRecentKeepsNamesThatDifferInCaseOnACaseSensitiveDrive) {
+    addRecent(u"C:\\Docs\\a.md");
+    addRecent(u"c:\\docs\\A.MD");
+    addRecent(u"c:\\Docs\\a.md");
+    ASSERT_EQ(app.recent.size(), 2u);
+    EXPECT_EQ(app.recent[0]["path"], "c:\\Docs\\a.md") << "drive letters still fold";
+    EXPECT_EQ(app.recent[1]["path"], "c:\\docs\\A.MD");
 }
 
 TEST_F(SettingsTest, AddRecentRejectsAnEntryWithoutPath) {

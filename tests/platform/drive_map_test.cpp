@@ -112,10 +112,37 @@ TEST(DriveMapTest, SkipsEntriesThatDoNotParse) {
     const DriveMap map = DriveMap::fromJson(R"({
         "drives": {"CC": "/x", "1": "/x", "C": "relative", "D": "/a/../b", "E": 5},
         "wsl": {"bad\\name": "/x", "": "/x", "Trail.": "/x", " Lead": "/x", "a:b": "/x",
-                "Flag": {"root": "/x", "finalPaths": "no"}, "NoRoot": {}, "Number": 3}})");
+                "Flag": {"root": "/x", "finalPaths": "no"}, "NoRoot": {}, "Number": 3,
+                "Folds": {"root": "/x", "caseInsensitive": "yes"}}})");
     ASSERT_EQ(map.volumes().size(), 1u);
     EXPECT_EQ(map.volumes()[0].driveLetter, u'Z');
     EXPECT_EQ(map.volumes()[0].root, "");
+}
+
+TEST(DriveMapTest, AVolumeFoldsCaseOnlyWhenItSaysSo) {
+    const DriveMap map = DriveMap::fromJson(R"({
+        "drives": {"C": "/c", "F": {"root": "/f", "caseInsensitive": true}},
+        "wsl": {"Ubuntu": {"root": "/u", "caseInsensitive": true}, "Arch": "/a"}})");
+    struct Case {
+        std::u16string path;
+        int folds;  // -1: no volume of that name
+    };
+    const Case cases[] = {
+        {u"Z:\\x", 0},
+        {u"C:\\x", 0},
+        {u"f:/x", 1},
+        {u"\\\\?\\F:\\x", 1},
+        {u"\\\\wsl$\\ubuntu\\x", 1},
+        {u"\\\\?\\UNC\\wsl.localhost\\Ubuntu\\", 1},
+        {u"\\\\wsl$\\Arch\\x", 0},
+        {u"Q:\\x", -1},
+        {u"x\\y", -1},
+    };
+    for (const Case& c : cases) {
+        const Volume* volume = map.volumeNamed(c.path);
+        EXPECT_EQ(volume ? int(volume->caseInsensitive) : -1, c.folds) << std::string(c.path.begin(), c.path.end());
+    }
+    EXPECT_EQ(map.toPosix(u"F:\\x"), "/f/x");
 }
 
 TEST(DriveMapTest, UnparsableTextGivesTheDefaultMap) {

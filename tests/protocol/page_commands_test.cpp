@@ -107,22 +107,26 @@ TEST_F(PageCommandsTest, ReloadReadsTheShownDocumentAgainInItsPlace) {
     EXPECT_EQ(observableState(), before) << "the old a.md stays shown";
 }
 
-TEST_F(PageCommandsTest, OnlyPathsInTheRecentListOpen) {
-    const json recent = json::array({{{"name", "A.MD"}, {"path", "c:\\DOCS\\A.MD"}},
+TEST_F(PageCommandsTest, OnlyPathsInTheRecentListOpenAndAsTheListHoldsThem) {
+    const json recent = json::array({{{"name", "a.md"}, {"path", "C:\\docs\\a.md"}},
                                      {{"name", "w.md"}, {"path", "\\\\wsl.localhost\\Ubuntu\\home\\w.md"}}});
     struct Case {
         std::string requested;
         std::string opened;  // empty: nothing happens
+        bool foldCaseOnC = false;
     };
     const Case cases[] = {
-        {"C:\\docs\\a.md", "C:\\docs\\a.md"},  // drives ignore letter case; the request is opened
         {"C:/docs//a.md", "C:\\docs\\a.md"},
-        {"\\\\wsl$\\ubuntu\\home\\w.md", "\\\\wsl$\\ubuntu\\home\\w.md"},
+        {"c:\\docs\\a.md", "C:\\docs\\a.md"},  // drive letters fold; the stored path opens
+        {"C:\\DOCS\\A.MD", ""},               // names on a case-sensitive drive keep their case
+        {"C:\\DOCS\\A.MD", "C:\\docs\\a.md", true},
+        {"\\\\wsl$\\ubuntu\\home\\w.md", "\\\\wsl.localhost\\Ubuntu\\home\\w.md"},
         {"\\\\wsl.localhost\\Ubuntu\\home\\W.md", ""},  // names inside WSL keep their case
         {"C:\\docs\\b.md", ""},
         {"", ""},
     };
     for (const Case& c : cases) {
+        if (c.foldCaseOnC) volumes.foldCaseOnC();
         app.recent = recent;
         webView.posted.clear();
         send({{"type", "openRecent"}, {"path", c.requested}});
@@ -131,7 +135,7 @@ TEST_F(PageCommandsTest, OnlyPathsInTheRecentListOpen) {
             continue;
         }
         ASSERT_EQ(postedTypes(), std::vector<std::string>{"document"}) << c.requested;
-        EXPECT_EQ(lastPosted()["path"], c.opened);
+        EXPECT_EQ(lastPosted()["path"], c.opened) << c.requested;
     }
 }
 

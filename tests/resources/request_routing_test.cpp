@@ -6,6 +6,10 @@
 
 #include <filesystem>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "document/history_navigation.h"
 #include "support/host_fixture.h"
 
 namespace quorva {
@@ -43,6 +47,26 @@ const Answer NETWORK_BLOCKED = refused(403, "Network request blocked");
 const Answer UNAVAILABLE = refused(404, "Resource unavailable");
 const Answer NOT_IN_SNAPSHOT = refused(404, "Image is not in the loaded snapshot");
 const Answer NEEDS_SNAPSHOT_URL = refused(404, "A versioned WSL snapshot URL is required");
+const Answer BUDGET_SPENT = refused(429, "Image budget exceeded");
+
+// Tells whether anything opened a file since the watch began.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::filesystem::path& file) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(fd_, file.c_str(), IN_OPEN);
+    }
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool opened() const {
+        char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
 
 struct Row {
     const char* name;
@@ -253,6 +277,50 @@ TEST_F(RequestRoutingTest, ServedFilesAreCappedAt32MiB) {
         {"a script of 32 MiB", APP + u"big.js", SCRIPT,
          served(std::string(33'554'432, '\0'), u"text/javascript; charset=utf-8", true)},
         {"a script of a byte more", APP + u"bigger.js", SCRIPT, UNAVAILABLE},
+    });
+}
+
+TEST_F(RequestRoutingTest, LinksAreFollowedOnlyWhileTheyStayInTheFolderAndWhatLeavesIsNeverOpened) {
+    loadDocument();
+    fs::create_symlink("img/a.png", dir.path() / "docs" / "inner.png");
+    fs::create_symlink(dir.path() / "docs" / "img" / "a.png", dir.path() / "docs" / "absolute.png");
+    const OpenWatch secret(dir.path() / "outside" / "secret.png");
+    const Answer a = served("png a", u"image/png", false);
+    expectAnswers({
+        {"a relative link inside", DOC + u"inner.png", IMAGE, a},
+        {"an absolute link inside", DOC + u"absolute.png", IMAGE, a},
+        {"a file link out of the folder", DOC + u"leak.png", IMAGE, UNAVAILABLE},
+        {"a folder link out of the folder", DOC + u"linked/secret.png", IMAGE, UNAVAILABLE},
+    });
+    EXPECT_FALSE(secret.opened());
+}
+
+TEST_F(RequestRoutingTest, ALocalDocumentsImagesShareOneBudgetUntilADocumentIsShownAgain) {
+    loadDocument();
+    fs::resize_file(dir.write("docs/big.png", ""), 33'554'432);
+    const Answer big = served(std::string(33'554'432, '\0'), u"image/png", false);
+    const Answer b = served("png b", u"image/png", false);
+    expectAnswers({
+        {"32 MiB", DOC + u"big.png", IMAGE, big},
+        {"the same file by another name", DOC + u"./big.png", IMAGE, big},
+        {"64 MiB were read", DOC + u"b.png", IMAGE, BUDGET_SPENT},
+        {"the page bundle has no such budget", APP + u"js/app.js", SCRIPT,
+         served("export {};", u"text/javascript; charset=utf-8", true)},
+    });
+
+    postCurrentDocument(false);
+    std::vector<Row> rows(255, Row{"a small image", DOC + u"b.png", IMAGE, b});
+    rows.push_back({"a missing image counts too", DOC + u"missing.png", IMAGE, UNAVAILABLE});
+    rows.push_back({"the 257th read", DOC + u"b.png", IMAGE, BUDGET_SPENT});
+    expectAnswers(rows);
+
+    postCurrentDocument(false);
+    fs::resize_file(dir.write("docs/mid.png", ""), 20'971'520);
+    expectAnswers({
+        {"20 MiB", DOC + u"mid.png", IMAGE, served(std::string(20'971'520, '\0'), u"image/png", false)},
+        {"32 MiB", DOC + u"big.png", IMAGE, big},
+        {"more than the 12 MiB left, as a file over the cap", DOC + u"big.png", IMAGE, UNAVAILABLE},
+        {"a smaller one still fits", DOC + u"b.png", IMAGE, b},
     });
 }
 

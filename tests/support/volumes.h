@@ -40,10 +40,15 @@ public:
         return temp_.write(relative, bytes);
     }
 
+    // From now on C: folds letter case, as FAT and NTFS drives do.
+    void foldCaseOnC() const {
+        platform::posix::setDriveMap(platform::posix::DriveMap::fromJson(volumesJson(root_, true)));
+    }
+
 private:
-    static std::string volumesJson(const std::filesystem::path& root) {
+    static std::string volumesJson(const std::filesystem::path& root, bool foldCaseOnC = false) {
         const nlohmann::json volumes = {
-            {"drives", {{"C", (root / "c").string()}}},
+            {"drives", {{"C", {{"root", (root / "c").string()}, {"caseInsensitive", foldCaseOnC}}}}},
             {"wsl",
              {{"Ubuntu", (root / "wsl").string()},
               {"Legacy", {{"root", (root / "legacy").string()}, {"finalPaths", false}}}}},

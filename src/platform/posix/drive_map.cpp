@@ -77,16 +77,41 @@ std::optional<std::string> rootOf(const nlohmann::json& value) {
     return canonicalPosixPath(value.get_ref<const std::string&>());
 }
 
+// A volume given as its root alone, or as {"root": ..., "finalPaths": ..., "caseInsensitive":
+// ...}. Nothing when the root is missing or a flag is not a boolean.
+std::optional<Volume> parseVolume(const nlohmann::json& value) {
+    if (!value.is_object()) {
+        const auto root = rootOf(value);
+        if (!root) return std::nullopt;
+        return Volume{0, {}, *root, true, false};
+    }
+    const auto rootMember = value.find("root");
+    if (rootMember == value.end()) return std::nullopt;
+    const auto root = rootOf(*rootMember);
+    if (!root) return std::nullopt;
+    Volume volume{0, {}, *root, true, false};
+    for (const auto& [name, flag] : {std::pair{"finalPaths", &volume.finalPaths},
+                                     std::pair{"caseInsensitive", &volume.caseInsensitive}}) {
+        const auto member = value.find(name);
+        if (member == value.end()) continue;
+        if (!member->is_boolean()) return std::nullopt;
+        *flag = member->get<bool>();
+    }
+    return volume;
+}
+
 void addDrive(std::vector<Volume>& volumes, const std::string& key, const nlohmann::json& value) {
-    const auto root = rootOf(value);
-    if (key.size() != 1 || !isAsciiLetter(static_cast<unsigned char>(key[0])) || !root) return;
-    const char16_t letter = asciiUpper(static_cast<unsigned char>(key[0]));
+    auto volume = parseVolume(value);
+    if (key.size() != 1 || !isAsciiLetter(static_cast<unsigned char>(key[0])) || !volume) return;
+    // Every drive reports final paths; only distributions may not.
+    volume->finalPaths = true;
+    volume->driveLetter = asciiUpper(static_cast<unsigned char>(key[0]));
     auto existing = std::find_if(volumes.begin(), volumes.end(),
-                                 [&](const Volume& v) { return v.driveLetter == letter; });
+                                 [&](const Volume& v) { return v.driveLetter == volume->driveLetter; });
     if (existing != volumes.end()) {
-        existing->root = *root;
+        *existing = std::move(*volume);
     } else {
-        volumes.push_back(Volume{letter, {}, *root, true});
+        volumes.push_back(std::move(*volume));
     }
 }
 
@@ -97,20 +122,10 @@ void addDistribution(std::vector<Volume>& volumes, const std::string& key, const
         return v.driveLetter == 0 && equalsIgnoringAsciiCase(v.distribution, *name);
     });
     if (taken) return;
-    std::optional<std::string> root;
-    bool finalPaths = true;
-    if (value.is_object()) {
-        const auto rootMember = value.find("root");
-        const auto finalPathsMember = value.find("finalPaths");
-        if (rootMember != value.end()) root = rootOf(*rootMember);
-        if (finalPathsMember != value.end()) {
-            if (!finalPathsMember->is_boolean()) return;
-            finalPaths = finalPathsMember->get<bool>();
-        }
-    } else {
-        root = rootOf(value);
-    }
-    if (root) volumes.push_back(Volume{0, *name, *root, finalPaths});
+    auto volume = parseVolume(value);
+    if (!volume) return;
+    volume->distribution = *name;
+    volumes.push_back(std::move(*volume));
 }
 
 DriveMap loadBesideExecutable() {
@@ -138,7 +153,7 @@ ProcessMap& processMap() {
 
 DriveMap DriveMap::defaults() {
     DriveMap map;
-    map.volumes_.push_back(Volume{u'Z', {}, "", true});
+    map.volumes_.push_back(Volume{u'Z', {}, "", true, false});
     return map;
 }
 
@@ -157,16 +172,8 @@ DriveMap DriveMap::fromJson(std::string_view text) {
     return map;
 }
 
-std::optional<std::string> DriveMap::toPosix(std::u16string_view windowsPath) const {
-    if (windowsPath.empty() || windowsPath.size() > MAX_WINDOWS_PATH ||
-        windowsPath.find(u'\0') != windowsPath.npos)
-        return std::nullopt;
-    std::u16string path(windowsPath);
-    std::replace(path.begin(), path.end(), u'/', u'\\');
-    std::u16string_view view(path);
-
+const Volume* DriveMap::locate(std::u16string_view view, std::u16string_view& rest) const {
     const Volume* volume = nullptr;
-    std::u16string_view rest;
     const auto findDrive = [&](std::u16string_view text) {
         if (text.size() < 3 || text[1] != u':' || text[2] != u'\\' || !isAsciiLetter(text[0])) return;
         const char16_t letter = asciiUpper(text[0]);
@@ -185,16 +192,34 @@ std::optional<std::string> DriveMap::toPosix(std::u16string_view windowsPath) co
             if (v.driveLetter == 0 && equalsIgnoringAsciiCase(v.distribution, text.substr(0, nameEnd))) volume = &v;
         rest = text.substr(std::min(nameEnd + 1, text.size()));
     };
-
     if (startsWithIgnoringAsciiCase(view, u"\\\\?\\UNC\\")) {
         findShare(view.substr(8));
     } else if (startsWithIgnoringAsciiCase(view, u"\\\\?\\")) {
         findDrive(view.substr(4));
     } else if (view.starts_with(u"\\\\")) {
         findShare(view.substr(2));
-    } else if (view.find(u':') != view.npos || view.front() == u'\\') {
-        findDrive(view);
     } else {
+        findDrive(view);
+    }
+    return volume;
+}
+
+const Volume* DriveMap::volumeNamed(std::u16string_view windowsPath) const {
+    std::u16string path(windowsPath);
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    std::u16string_view rest;
+    return locate(path, rest);
+}
+
+std::optional<std::string> DriveMap::toPosix(std::u16string_view windowsPath) const {
+    if (windowsPath.empty() || windowsPath.size() > MAX_WINDOWS_PATH ||
+        windowsPath.find(u'\0') != windowsPath.npos)
+        return std::nullopt;
+    std::u16string path(windowsPath);
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    std::u16string_view view(path);
+
+    if (!view.starts_with(u"\\") && view.find(u':') == view.npos) {
         // Relative: resolved by the file system against the current directory.
         std::string relative;
         const bool ok = forEachComponent(view, u'\\', [&](std::u16string_view component) {
@@ -208,6 +233,8 @@ std::optional<std::string> DriveMap::toPosix(std::u16string_view windowsPath) co
         if (!ok || relative.empty()) return std::nullopt;
         return relative;
     }
+    std::u16string_view rest;
+    const Volume* volume = locate(view, rest);
     if (!volume) return std::nullopt;
 
     // Windows resolves "." and ".." by text and never above the root.

@@ -13,13 +13,15 @@ struct Volume {
     std::u16string distribution;      // the WSL distribution name as configured
     std::string root;                 // absolute POSIX folder, no trailing slash ("" is /)
     bool finalPaths = true;           // false: final paths inside cannot be told
+    bool caseInsensitive = false;     // names differing only in ASCII case are one file
 };
 
 class DriveMap {
 public:
-    // volumes.json text: {"drives": {"C": "/srv/c"}, "wsl": {"Ubuntu": "/var/wsl/u",
-    // "Legacy": {"root": "/var/wsl/l", "finalPaths": false}}}. Z: stays / unless the text
-    // maps it. Drive letters and distribution names ignore ASCII case. Entries that do not
+    // volumes.json text: {"drives": {"C": "/srv/c", "F": {"root": "/mnt/usb",
+    // "caseInsensitive": true}}, "wsl": {"Ubuntu": "/var/wsl/u", "Legacy": {"root":
+    // "/var/wsl/l", "finalPaths": false}}}. A volume compares names exactly unless it says
+    // "caseInsensitive": true. Z: stays / unless the text maps it. Drive letters and distribution names ignore ASCII case. Entries that do not
     // parse (relative roots, roots with "..", names Windows cannot carry) are skipped; text
     // that does not parse gives the default map (Z: only).
     static DriveMap fromJson(std::string_view text);
@@ -41,10 +43,16 @@ public:
     // The volume with the longest root that holds an absolute POSIX path at a component
     // boundary (/srv/c holds /srv/c/x, not /srv/cx). The path is taken as canonical.
     const Volume* volumeOf(std::string_view posixPath) const;
+    // The volume a Windows-form path names by its drive letter or distribution.
+    const Volume* volumeNamed(std::u16string_view windowsPath) const;
 
     const std::vector<Volume>& volumes() const { return volumes_; }
 
 private:
+    // The volume named at the start of an absolute Windows-form path with "\" separators,
+    // and the rest after its root.
+    const Volume* locate(std::u16string_view path, std::u16string_view& rest) const;
+
     std::vector<Volume> volumes_;
 };
 

@@ -180,6 +180,11 @@ std::u16string fullPathName(const std::u16string& path) {
     return *result;
 }
 
+bool volumeIgnoresCase(const std::u16string& path) {
+    const posix::Volume* volume = posix::driveMap().volumeNamed(path);
+    return volume && volume->caseInsensitive;
+}
+
 std::uint32_t fileAttributes(const std::u16string& path) {
     const auto posix = posixPath(path);
     struct stat status {};
