@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string text = fuzz::wideOf(fuzz::bytesOf(data, size));
     const bool passes = platform::chromium::isJsonText(text);
     const std::string utf8 = toUtf8(text);
-    // Only text whose units survive the trip to UTF-8 can be compared.
-    if (toWide(utf8, CP_UTF8, MB_ERR_INVALID_CHARS) == text && nlohmann::json::accept(utf8))
+    // Only text whose units survive the trip to UTF-8 can be compared, and only without NUL:
+    // the parser takes a NUL byte for the end of its input and accepts what came before.
+    if (text.find(u'\0') == text.npos && toWide(utf8, CP_UTF8, MB_ERR_INVALID_CHARS) == text &&
+        nlohmann::json::accept(utf8))
         fuzz::require(passes);
     return 0;
 }
