@@ -30,8 +30,9 @@ def main():
         leftovers = 0
         started = time.monotonic()
         for kill in range(options.kills):
-            process = subprocess.Popen([saver, folder])
-            time.sleep(random.uniform(0.001, 0.03))
+            process = subprocess.Popen([saver, folder], stdout=subprocess.PIPE)
+            process.stdout.readline()
+            time.sleep(random.uniform(0, 0.02))
             process.send_signal(signal.SIGKILL)
             process.wait()
             with open(settings, encoding='utf-8') as file:

@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     if (!folder) return 2;
     app.dataDir = *folder;
     app.settingsPath = *folder + u"\\settings.json";
+    // Tells the soak script that saves begin, so its kill lands among them.
+    std::puts("saving");
+    std::fflush(stdout);
     for (unsigned round = 0;; ++round) {
         const bool second = round % 2 == 1;
         app.settings = {{"round", second ? "B" : "A"}, {"pad", std::string(48 * 1024, second ? 'b' : 'a')}};
