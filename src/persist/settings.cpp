@@ -1,11 +1,11 @@
 #include "persist/settings.h"
 
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "app/app_state.h"
 #include "document/paths.h"
 #include "document/text_encoding.h"
+#include "persist/settings_depth.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -13,15 +13,15 @@ namespace quorva {
 
 namespace {
 
-// Deeper than any settings message can reach (each level costs two of its 32,767 bytes):
-// copying and writing a value recurse once per level, so a hand-made file nested deeper
-// would overflow the stack.
-constexpr int MAX_SETTINGS_DEPTH = 16'384;
-
+// Containers deeper than the settings may nest are dropped while parsing, so what is kept
+// stays shallow enough to copy and write; the level just below the limit is kept to show
+// that the settings went too deep.
 nlohmann::json parseSettingsFile(const std::string& bytes) {
-    return nlohmann::json::parse(bytes, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > MAX_SETTINGS_DEPTH) throw std::length_error("settings nested too deeply");
-        return true;
+    using Event = nlohmann::json::parse_event_t;
+    return nlohmann::json::parse(bytes, [](int depth, Event event, nlohmann::json&) {
+        const bool opens = event == Event::object_start || event == Event::array_start;
+        // The file's own object is level 0, its settings object level 1.
+        return !opens || static_cast<std::size_t>(depth) <= MAX_SETTINGS_DEPTH + 1;
     });
 }
 
@@ -42,7 +42,8 @@ void loadSettings() {
     try {
         nlohmann::json file = parseSettingsFile(bytes);
         if (!file.is_object()) return;
-        if (auto settings = file.find("settings"); settings != file.end() && settings->is_object())
+        if (auto settings = file.find("settings"); settings != file.end() && settings->is_object() &&
+            nestsAtMost(*settings, MAX_SETTINGS_DEPTH))
             app.settings = *settings;
         auto recent = file.find("recent");
         if (recent == file.end() || !recent->is_array()) return;

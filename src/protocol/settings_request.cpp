@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/presentation.h"
 #include "app/window_messages.h"
+#include "persist/settings_depth.h"
 
 namespace quorva {
 
@@ -28,7 +29,8 @@ bool hasAtMostValues(const nlohmann::json& root, std::size_t limit) {
 }
 
 bool fitsSettingsLimit(const nlohmann::json& settings) {
-    if (!hasAtMostValues(settings, MAX_SETTINGS_BYTES)) return false;
+    if (!hasAtMostValues(settings, MAX_SETTINGS_BYTES) || !nestsAtMost(settings, MAX_SETTINGS_DEPTH))
+        return false;
     const std::string text = settings.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.size() <= MAX_SETTINGS_BYTES;
 }

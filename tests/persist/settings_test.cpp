@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "persist/settings_depth.h"
 #include "support/app_state_reset.h"
 #include "support/temp_dir.h"
 #include "support/volumes.h"
@@ -62,17 +63,34 @@ TEST_F(SettingsTest, MistypedOrMalformedContentIsIgnored) {
     }
 }
 
-TEST_F(SettingsTest, DeeplyNestedFileKeepsTheDefaults) {
-    const std::size_t depth = 60'000;
-    writeSettings(R"({"settings": {"x": )" + std::string(depth, '[') + std::string(depth, ']') + "}}");
-    loadSettings();
-    EXPECT_EQ(app.settings, json::object());
+// The settings object and `levels - 1` arrays inside it.
+json settingsNested(std::size_t levels) {
+    json inner = json::array();
+    for (std::size_t level = 2; level < levels; ++level) inner = json::array({std::move(inner)});
+    return {{"x", std::move(inner)}};
+}
 
-    const std::size_t allowed = 10'000;
-    writeSettings(R"({"settings": {"x": )" + std::string(allowed, '[') + std::string(allowed, ']') + "}}");
-    loadSettings();
-    EXPECT_TRUE(app.settings.contains("x"));
-    saveSettings();
+TEST_F(SettingsTest, TheDeepestSettingsThatLoadStillFitASave) {
+    for (const std::size_t levels : {MAX_SETTINGS_DEPTH, MAX_SETTINGS_DEPTH + 1}) {
+        std::filesystem::remove(settingsFile());
+        app.settings = settingsNested(levels);
+        saveSettings();
+        EXPECT_EQ(std::filesystem::exists(settingsFile()), levels == MAX_SETTINGS_DEPTH) << levels;
+    }
+}
+
+TEST_F(SettingsTest, SettingsNestedDeeperThanASaveCanHoldAreIgnoredButTheListLoads) {
+    for (const std::size_t levels : {MAX_SETTINGS_DEPTH, MAX_SETTINGS_DEPTH + 1, std::size_t{16'000}}) {
+        test::resetAppState();
+        app.dataDir = test::windowsPath(dir.path());
+        app.settingsPath = app.dataDir + u"\\settings.json";
+        const std::string arrays = std::string(levels - 1, '[') + std::string(levels - 1, ']');
+        writeSettings(R"({"recent": [{"path": "C:\\a.md", "deep": )" + arrays + R"(}], "settings": {"x": )" +
+                      arrays + "}}");
+        loadSettings();
+        EXPECT_EQ(app.settings.contains("x"), levels <= MAX_SETTINGS_DEPTH) << levels;
+        EXPECT_EQ(app.recent, json::array({{{"name", "a.md"}, {"path", "C:\\a.md"}}})) << levels;
+    }
 }
 
 TEST_F(SettingsTest, RecentEntriesAreRebuiltFromTheirPaths) {

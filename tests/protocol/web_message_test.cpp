@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "persist/settings_depth.h"
 #include "platform/window.h"
 #include "protocol/app_page.h"
 #include "support/host_fixture.h"
@@ -220,6 +221,17 @@ TEST_F(WebMessageTest, SettingsUpTo32767BytesOfUnescapedUtf8) {
         app.settings = json::object();
         sendJson(json{{"type", "settings"}, {"settings", settings}});
         EXPECT_EQ(app.settings == settings, size == 32'767u) << size;
+    }
+}
+
+TEST_F(WebMessageTest, SettingsNestedDeeperThanASaveCanHoldAreRefused) {
+    for (const std::size_t levels : {MAX_SETTINGS_DEPTH, MAX_SETTINGS_DEPTH + 1}) {
+        json settings = json::array();
+        for (std::size_t level = 2; level < levels; ++level) settings = json::array({std::move(settings)});
+        settings = {{"x", std::move(settings)}};
+        app.settings = json::object();
+        sendJson(json{{"type", "settings"}, {"settings", settings}});
+        EXPECT_EQ(app.settings == settings, levels == MAX_SETTINGS_DEPTH) << levels;
     }
 }
 

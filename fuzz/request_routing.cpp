@@ -1,0 +1,55 @@
+// Every request of the web view, against an app folder and a loaded document. Two leading
+// bytes pick the resource context, the method, the Origin header, whether the document is
+// a WSL one and whether remote images are allowed; the rest is the URL.
+#include "app/app_state.h"
+#include "fuzz_input.h"
+#include "resources/request_routing.h"
+#include "support/app_state_reset.h"
+#include "support/fake_webview.h"
+#include "support/temp_dir.h"
+
+using namespace quorva;
+
+namespace {
+
+struct Folders {
+    test::TempDir dir;
+    Folders() {
+        dir.write("assets/index.html", "<!doctype html>");
+        dir.write("docs/a.md", "# a");
+        dir.write("docs/img/b.png", "png");
+    }
+    std::u16string windows(const char* relative) const { return test::windowsPath(dir.path() / relative); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    static const Folders folders;
+    static test::FakeEnvironment environment;
+    test::resetAppState();
+    app.environment = &environment;
+    app.assetsDir = app.assetsRoot = folders.windows("assets");
+    app.settings = {{"allowRemoteImages", (data[1] & 1) != 0}};
+    DocumentRecord document;
+    document.path = folders.windows("docs/a.md");
+    document.folder = document.resolvedFolder = folders.windows("docs");
+    document.isWsl = (data[1] & 2) != 0;
+    if (document.isWsl) document.snapshot.reset("1", 10'000);
+    app.history.pushDocument(std::move(document), 1, false);
+
+    test::FakeResourceRequestedArgs args;
+    args.context = static_cast<COREWEBVIEW2_WEB_RESOURCE_CONTEXT>(data[0] % 17);
+    args.request.method = data[1] & 4 ? u"POST" : u"GET";
+    if (data[1] & 8) args.request.headers.values[u"Origin"] = u"https://app.kestrune.invalid";
+    args.request.uri = fuzz::wideOf(fuzz::bytesOf(data + 2, size - 2));
+    webResourceRequested(nullptr, &args);
+    // The private origins never reach the network: each request of theirs gets an answer.
+    if (args.request.uri.starts_with(u"https://app.kestrune.invalid") ||
+        args.request.uri.starts_with(u"https://doc.kestrune.invalid"))
+        fuzz::require(args.response != nullptr);
+    environment.responses.clear();
+    test::resetAppState();
+    return 0;
+}

@@ -1,0 +1,18 @@
+// How deeply the settings object may nest, on load and when the page replaces it.
+#pragma once
+#include <cstddef>
+#include <nlohmann/json.hpp>
+
+namespace quorva {
+
+// Arrays and objects, the settings object itself included. The saved file indents every
+// level by two more spaces on the opening and the closing line, so a chain 255 deep already
+// needs more than the 128 KiB the file may hold: deeper settings could never be saved, and
+// indenting them would cost time and memory that grow with the square of the depth.
+inline constexpr std::size_t MAX_SETTINGS_DEPTH = 254;
+
+// Whether `value` nests at most `limit` arrays and objects, counting itself. Without
+// recursion, so any depth is safe to ask about.
+bool nestsAtMost(const nlohmann::json& value, std::size_t limit);
+
+}  // namespace quorva
