@@ -57,15 +57,16 @@ export function relay({ browser, log }) {
     if (rest.length > 0) pending.push(Buffer.from(rest));
     toBrowser.write(chunk);
   });
+  // The host gone: the browser's end of the pipe closes, which ends the browser.
   fromHost.on('end', () => toBrowser.end());
+  fromHost.on('error', () => toBrowser.end());
   toBrowser.on('error', () => {});
   for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) process.on(signal, () => child.kill(signal));
   // Ends as the browser ended, so kestrune sees a crash as a crash.
   child.on('exit', (code, signal) => {
-    if (signal) {
-      process.removeAllListeners(signal);
-      process.kill(process.pid, signal);
-    }
-    process.exit(code ?? 1);
+    if (!signal) process.exit(code);
+    process.removeAllListeners(signal);
+    process.kill(process.pid, signal);
+    setTimeout(() => process.exit(1), 1000);
   });
 }
