@@ -145,6 +145,8 @@ export class App {
     if (volumes !== undefined) {
       fs.writeFileSync(path.join(this.appDir, 'volumes.json'), JSON.stringify(volumes));
     }
+    fs.writeFileSync(this.messageLog, '');
+    this.#log = { offset: 0, rest: Buffer.alloc(0), messages: [] };
     const environment = { ...process.env };
     delete environment.DISPLAY;
     delete environment.WAYLAND_DISPLAY;
@@ -159,8 +161,6 @@ export class App {
     });
     this.stdout = '';
     this.stderr = '';
-    fs.writeFileSync(this.messageLog, '');
-    this.#log = { offset: 0, rest: Buffer.alloc(0), messages: [] };
     // A file left by an earlier run would name a port nobody listens on any more.
     fs.rmSync(this.#portFile, { force: true });
     const child = spawn(path.join(this.appDir, 'kestrune'), args, {
