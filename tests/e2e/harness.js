@@ -3,6 +3,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
 export const APP_ORIGIN = 'https://app.kestrune.invalid';
@@ -23,6 +24,10 @@ const BROWSER_ARGUMENTS = [
 ];
 const EXIT_TIMEOUT = 15_000;
 const POLL_INTERVAL = 50;
+// The browser behind the relay: the first that kestrune itself would look for.
+const REAL_BROWSER = process.env.KESTRUNE_CHROMIUM
+  ?? ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((file) => fs.existsSync(file));
+const RELAY = path.join(import.meta.dirname, 'browser-relay.js');
 
 // Processes started by this test process (pid to identity; null for kestrune itself,
 // whose pid stays ours until it is reaped), ended even when a test run is cut short.
@@ -106,6 +111,7 @@ export class App {
   #tree = new Map();
   #browser = null;
   #startedAt = 0;
+  #log = { offset: 0, rest: Buffer.alloc(0), messages: [] };
 
   // A fresh copy of the app folder in its own temporary root, portable, with a home of
   // its own, so runs never share settings or a browser profile.
@@ -117,6 +123,13 @@ export class App {
     fs.cpSync(BUILT_APP, this.appDir, { recursive: true });
     fs.writeFileSync(path.join(this.appDir, 'portable.txt'), '');
     fs.mkdirSync(this.home);
+    this.relayDir = path.join(this.root, 'relay');
+    this.messageLog = path.join(this.relayDir, 'host-messages.log');
+    fs.mkdirSync(this.relayDir);
+    // The host's messages are read off the wire by the relay, not by the page.
+    fs.writeFileSync(path.join(this.relayDir, 'chromium'), `#!${process.execPath}\n`
+      + `import(${JSON.stringify(pathToFileURL(RELAY).href)}).then((module) => module.relay(`
+      + `${JSON.stringify({ browser: REAL_BROWSER, log: this.messageLog })}));\n`, { mode: 0o755 });
     this.stdout = '';
     this.stderr = '';
     this.page = null;
@@ -133,6 +146,8 @@ export class App {
     if (volumes !== undefined) {
       fs.writeFileSync(path.join(this.appDir, 'volumes.json'), JSON.stringify(volumes));
     }
+    fs.writeFileSync(this.messageLog, '');
+    this.#log = { offset: 0, rest: Buffer.alloc(0), messages: [] };
     const environment = { ...process.env };
     delete environment.DISPLAY;
     delete environment.WAYLAND_DISPLAY;
@@ -142,6 +157,7 @@ export class App {
       XDG_CONFIG_HOME: path.join(this.home, '.config'),
       XDG_CACHE_HOME: path.join(this.home, '.cache'),
       WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS: BROWSER_ARGUMENTS.join(' '),
+      WEBVIEW2_BROWSER_EXECUTABLE_FOLDER: this.relayDir,
       ...env,
     });
     this.stdout = '';
@@ -208,11 +224,14 @@ export class App {
     return descendants;
   }
 
-  // The browser is the child of kestrune that carries the debugging switch the harness
-  // passed.
+  // The browser is the process below kestrune's relay that carries the debugging switch
+  // the harness passed.
   #browserProcess() {
-    return this.#recordTree().find((info) => info.parent === this.pid
+    const tree = this.#recordTree();
+    const started = (parent) => tree.find((info) => info.parent === parent
       && commandLine(info.pid).includes('--remote-debugging-port=0'));
+    const relay = started(this.pid);
+    return relay && started(relay.pid);
   }
 
   browserPid() {
@@ -256,7 +275,8 @@ export class App {
     this.page = await waitFor(`the page ${PAGE_URL}`, () => this.#browser.contexts()
       .flatMap((context) => context.pages())
       .find((page) => page.url() === PAGE_URL));
-    await this.page.waitForFunction(() => Array.isArray(window.__kestruneLog), null, { timeout: DEFAULT_TIMEOUT });
+    // Past the page's script, which runs before the load event.
+    await this.page.waitForFunction(() => document.readyState === 'complete', null, { timeout: DEFAULT_TIMEOUT });
     return this.page;
   }
 
@@ -264,9 +284,25 @@ export class App {
     return this.page.context();
   }
 
-  // Everything the host has posted to the page so far, as the page received it.
-  received() {
-    return this.page.evaluate(() => window.__kestruneLog);
+  // Everything the host has posted to the page in this run so far, in order, as sent.
+  async received() {
+    const log = this.#log;
+    const file = fs.openSync(this.messageLog, 'r');
+    try {
+      const size = fs.fstatSync(file).size;
+      const added = Buffer.alloc(size - log.offset);
+      fs.readSync(file, added, 0, added.length, log.offset);
+      log.offset = size;
+      const text = Buffer.concat([log.rest, added]);
+      const end = text.lastIndexOf(0x0a) + 1;
+      log.rest = text.subarray(end);
+      for (const line of text.subarray(0, end).toString('utf8').split('\n').slice(0, -1)) {
+        log.messages.push(JSON.parse(line));
+      }
+    } finally {
+      fs.closeSync(file);
+    }
+    return [...log.messages];
   }
 
   post(message) {

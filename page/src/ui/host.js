@@ -17,15 +17,8 @@ export function postWithObjects(message, objects) {
   return true;
 }
 
-// Every host message in arrival order, malformed ones too: tests read the channel through it.
-const received = [];
-window.__kestruneLog = received;
-
 export function listen(receive) {
   if (!webview) return;
-  webview.addEventListener('message', (event) => {
-    received.push(event.data);
-    receive(event.data);
-  });
+  webview.addEventListener('message', (event) => receive(event.data));
   webview.postMessage({ type: 'ready' });
 }

@@ -11,12 +11,14 @@ describe('the message channel', () => {
   const toasts = () => session.page.locator(`${ui('toasts')} .toast-text`).allTextContents();
   const documentText = () => session.page.locator(ui('document')).textContent();
 
-  test('"ready" goes out once; every host message is logged in arrival order, malformed ones too', async () => {
+  test('"ready" goes out once; the page keeps no record of the channel for anyone to read', async () => {
     const odd = ['document', null, 42, [{ type: 'init' }], { type: 'init', settings: [], recent: [] }];
     for (const message of odd) await session.send(message);
     assert.deepEqual(await session.posted(), [{ type: 'ready' }]);
-    const log = await session.page.evaluate(() => window.__kestruneLog);
-    assert.deepEqual(log, [{ type: 'init', settings: {}, recent: [], version: '1.0.5' }, ...odd]);
+    // The host double is the test's own; any other such global would ship with the product.
+    const globals = await session.page.evaluate(() => Object.getOwnPropertyNames(window)
+      .filter((name) => name.startsWith('__') && name !== '__hostDouble'));
+    assert.deepEqual(globals, []);
   });
 
   test('malformed host messages change nothing', async () => {

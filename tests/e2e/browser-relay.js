@@ -1,0 +1,72 @@
+// Stands between kestrune and its browser: starts the real Chromium with the same
+// arguments, relays the DevTools pipe (fds 3 and 4, NUL-terminated JSON) and writes every
+// host message to the page to a log, one JSON text a line, in the order the host sends
+// them. Run as the "chromium" of the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+
+const DELIVER = /^__host\.deliver\((\d+),([\s\S]*)\)$/;
+const FILE_NAME = /\/m(\d+)-[^/]*$/;
+
+// One log line for one message text; JSON text may hold line breaks between its tokens.
+const asLine = (text) => `${/[\n\r]/.test(text) ? JSON.stringify(JSON.parse(text)) : text}\n`;
+
+// The host's commands that carry messages: a string literal evaluated in the page, or a
+// file handed to its file input (read here, before the page can read it and the host
+// remove it). A file whose hand-over failed comes again as a literal: logged once.
+function messageWatcher(log) {
+  let sentAsFile = new Set();
+  return (command) => {
+    const { method, params } = command;
+    if (method === 'Runtime.evaluate' && params?.expression === '__host.input') {
+      // A new document: the host numbers its messages from 0 again.
+      sentAsFile = new Set();
+      return;
+    }
+    if (method === 'Runtime.evaluate') {
+      const match = DELIVER.exec(params?.expression ?? '');
+      if (!match) return;
+      const text = JSON.parse(match[2]);
+      if (sentAsFile.delete(match[1]) || typeof text !== 'string') return;
+      fs.appendFileSync(log, asLine(text));
+    } else if (method === 'DOM.setFileInputFiles') {
+      const file = params?.files?.[0] ?? '';
+      const seq = FILE_NAME.exec(file)?.[1];
+      if (seq === undefined) return;
+      sentAsFile.add(seq);
+      fs.appendFileSync(log, asLine(fs.readFileSync(file, 'utf8')));
+    }
+  };
+}
+
+export function relay({ browser, log }) {
+  const child = spawn(browser, process.argv.slice(2), { stdio: ['inherit', 'inherit', 'inherit', 'pipe', 4] });
+  const toBrowser = child.stdio[3];
+  const watch = messageWatcher(log);
+  const fromHost = new net.Socket({ fd: 3, readable: true, writable: false });
+  let pending = [];
+  fromHost.on('data', (chunk) => {
+    // Each whole command is looked at before any of its bytes reach the browser.
+    for (let start = 0, end = chunk.indexOf(0); end !== -1; start = end + 1, end = chunk.indexOf(0, start)) {
+      pending.push(chunk.subarray(start, end));
+      watch(JSON.parse(Buffer.concat(pending).toString('utf8')));
+      pending = [];
+    }
+    const rest = chunk.subarray(chunk.lastIndexOf(0) + 1);
+    if (rest.length > 0) pending.push(Buffer.from(rest));
+    toBrowser.write(chunk);
+  });
+  // The host gone: the browser's end of the pipe closes, which ends the browser.
+  fromHost.on('end', () => toBrowser.end());
+  fromHost.on('error', () => toBrowser.end());
+  toBrowser.on('error', () => {});
+  for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) process.on(signal, () => child.kill(signal));
+  // Ends as the browser ended, so kestrune sees a crash as a crash.
+  child.on('exit', (code, signal) => {
+    if (!signal) process.exit(code);
+    process.removeAllListeners(signal);
+    process.kill(process.pid, signal);
+    setTimeout(() => process.exit(1), 1000);
+  });
+}
