@@ -108,7 +108,7 @@ Exec=$(execArgument "$target/kestrune") %f
 Icon=kestrune
 Terminal=false
 MimeType=text/markdown;text/x-markdown;text/plain;
-Categories=Utility;Viewer;TextTools;
+Categories=Office;Viewer;
 Keywords=markdown;md;text;viewer;
 StartupNotify=true
 ENTRY
