@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libglib2.0-dev libgtk-3-dev
   chromium
+  desktop-file-utils xdg-utils
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -49,6 +49,7 @@ TEST(BrowserArguments, HeadlessOrAnAppWindowOnTheStartPage) {
           "--disable-features=Translate,MediaRouter", "--disable-extensions"})
         EXPECT_TRUE(has(headless, word)) << word;
     EXPECT_FALSE(has(headless, "--no-sandbox"));
+    EXPECT_FALSE(has(headless, "--test-type"));
 
     launch.headless = false;
     launch.runningAsRoot = true;
@@ -56,6 +57,7 @@ TEST(BrowserArguments, HeadlessOrAnAppWindowOnTheStartPage) {
     EXPECT_FALSE(has(headed, "--headless"));
     EXPECT_FALSE(has(headed, "--disable-gpu"));
     EXPECT_TRUE(has(headed, "--no-sandbox"));
+    EXPECT_TRUE(has(headed, "--test-type"));  // else a warning bar covers the document
     EXPECT_EQ(headed.back(), std::string("--app=") + START_URL);
 }
 
@@ -69,6 +71,30 @@ TEST(BrowserArguments, AppendsTheAdditionalWords) {
     EXPECT_EQ(arguments.back(), START_URL);  // still last: the start page stays ours
     EXPECT_EQ(splitWords(""), std::vector<std::string>{});
     EXPECT_EQ(splitWords(" a  b\tc\n"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(BrowserEnvironment, PerUserFoldersMoveIntoTheProfile) {
+    const std::string home = "/d/WebView2/instance-1/browser-home";
+    const auto environment = browserEnvironment(
+        {"HOME=/home/u", "XDG_CONFIG_HOME=/home/u/.config", "XDG_CACHE_HOME=/c", "PATH=/usr/bin",
+         "DISPLAY=:0", "XDG_RUNTIME_DIR=/run/user/1000", "HOMEBREW=x"},
+        home);
+    const std::vector<std::string> expected = {
+        "PATH=/usr/bin",
+        "DISPLAY=:0",
+        "XDG_RUNTIME_DIR=/run/user/1000",
+        "HOMEBREW=x",
+        "XAUTHORITY=/home/u/.Xauthority",  // the display still lets us in
+        "HOME=" + home,
+        "XDG_CONFIG_HOME=" + home + "/.config",
+        "XDG_CACHE_HOME=" + home + "/.cache",
+        "XDG_DATA_HOME=" + home + "/.local/share",
+        "XDG_STATE_HOME=" + home + "/.local/state",
+    };
+    EXPECT_EQ(environment, expected);
+    EXPECT_TRUE(has(browserEnvironment({"XAUTHORITY=/run/xauth", "HOME=/h"}, home),
+                    "XAUTHORITY=/run/xauth"));
+    EXPECT_FALSE(has(browserEnvironment({}, home), "XAUTHORITY=/.Xauthority"));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(ProfileSlot, StaysTakenWhileItsBrowserRuns) {
     ASSERT_TRUE(slot);
     BrowserProcess::Pipes pipes;
     int error = 0;
-    auto browser = BrowserProcess::launch({"/bin/sleep", "30"}, slot->lock(), pipes, error);
+    auto browser = BrowserProcess::launch({"/bin/sleep", "30"}, {}, slot->lock(), pipes, error);
     ASSERT_TRUE(browser) << error;
     close(pipes.toBrowser);
     close(pipes.fromBrowser);

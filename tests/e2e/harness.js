@@ -10,7 +10,7 @@ export const APP_ORIGIN = 'https://app.kestrune.invalid';
 export const DOCUMENT_ORIGIN = 'https://doc.kestrune.invalid';
 export const PAGE_URL = `${APP_ORIGIN}/index.html`;
 
-const BUILT_APP = process.env.KESTRUNE_APP_DIR
+export const BUILT_APP = process.env.KESTRUNE_APP_DIR
   ?? path.resolve(import.meta.dirname, '../../build/app');
 const DEFAULT_TIMEOUT = 20_000;
 // The port to attach to; and none of the browser's own background traffic, which a
@@ -114,15 +114,24 @@ export class App {
   #log = { offset: 0, rest: Buffer.alloc(0), messages: [] };
 
   // A fresh copy of the app folder in its own temporary root, portable, with a home of
-  // its own, so runs never share settings or a browser profile.
-  constructor() {
+  // its own, so runs never share settings or a browser profile. With `installed`, an app
+  // folder installed for a user of its own ({ appDir, home, dataHome }) runs where it is,
+  // not portable.
+  constructor({ installed } = {}) {
     this.root = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrune-e2e-'));
-    this.appDir = path.join(this.root, 'app');
-    this.dataDir = path.join(this.appDir, 'data');
-    this.home = path.join(this.root, 'home');
-    fs.cpSync(BUILT_APP, this.appDir, { recursive: true });
-    fs.writeFileSync(path.join(this.appDir, 'portable.txt'), '');
-    fs.mkdirSync(this.home);
+    this.dataHome = installed?.dataHome;
+    if (installed) {
+      this.appDir = installed.appDir;
+      this.home = installed.home;
+      this.dataDir = path.join(this.dataHome, 'Quorvane');
+    } else {
+      this.appDir = path.join(this.root, 'app');
+      this.dataDir = path.join(this.appDir, 'data');
+      this.home = path.join(this.root, 'home');
+      fs.cpSync(BUILT_APP, this.appDir, { recursive: true });
+      fs.writeFileSync(path.join(this.appDir, 'portable.txt'), '');
+      fs.mkdirSync(this.home);
+    }
     this.relayDir = path.join(this.root, 'relay');
     this.messageLog = path.join(this.relayDir, 'host-messages.log');
     fs.mkdirSync(this.relayDir);
@@ -153,7 +162,7 @@ export class App {
     delete environment.WAYLAND_DISPLAY;
     Object.assign(environment, {
       HOME: this.home,
-      XDG_DATA_HOME: path.join(this.home, '.local/share'),
+      XDG_DATA_HOME: this.dataHome ?? path.join(this.home, '.local/share'),
       XDG_CONFIG_HOME: path.join(this.home, '.config'),
       XDG_CACHE_HOME: path.join(this.home, '.cache'),
       WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS: BROWSER_ARGUMENTS.join(' '),

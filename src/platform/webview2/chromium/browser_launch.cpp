@@ -1,5 +1,6 @@
 #include "platform/webview2/chromium/browser_launch.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace quorva::platform::chromium {
@@ -35,6 +36,31 @@ std::vector<std::string> splitWords(std::string_view text) {
     return words;
 }
 
+std::vector<std::string> browserEnvironment(const std::vector<std::string>& inherited,
+                                            const std::string& home) {
+    static constexpr std::string_view MOVED[] = {"HOME",          "XDG_CONFIG_HOME",
+                                                 "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                                                 "XDG_STATE_HOME", "XAUTHORITY"};
+    const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> environment;
+    std::string oldHome, xauthority;
+    for (const std::string& entry : inherited) {
+        const std::string_view name = nameOf(entry);
+        if (name == "HOME") oldHome = entry.substr(5);
+        if (name == "XAUTHORITY") xauthority = entry.substr(11);
+        if (std::find(std::begin(MOVED), std::end(MOVED), name) == std::end(MOVED))
+            environment.push_back(entry);
+    }
+    if (xauthority.empty() && !oldHome.empty()) xauthority = oldHome + "/.Xauthority";
+    if (!xauthority.empty()) environment.push_back("XAUTHORITY=" + xauthority);
+    environment.push_back("HOME=" + home);
+    environment.push_back("XDG_CONFIG_HOME=" + home + "/.config");
+    environment.push_back("XDG_CACHE_HOME=" + home + "/.cache");
+    environment.push_back("XDG_DATA_HOME=" + home + "/.local/share");
+    environment.push_back("XDG_STATE_HOME=" + home + "/.local/state");
+    return environment;
+}
+
 std::vector<std::string> browserArguments(const BrowserLaunch& launch) {
     std::vector<std::string> arguments = {
         launch.executable,
@@ -50,7 +76,12 @@ std::vector<std::string> browserArguments(const BrowserLaunch& launch) {
         "--disable-features=Translate,MediaRouter",
         "--password-store=basic",
     };
-    if (launch.runningAsRoot) arguments.emplace_back("--no-sandbox");
+    if (launch.runningAsRoot) {
+        // --test-type keeps Chromium from showing its "unsupported command-line flag" bar
+        // about --no-sandbox over the document.
+        arguments.emplace_back("--no-sandbox");
+        arguments.emplace_back("--test-type");
+    }
     if (launch.headless) {
         arguments.emplace_back("--headless");
         arguments.emplace_back("--disable-gpu");

@@ -32,6 +32,13 @@ struct BrowserLaunch {
 // headless or an app window on the start page, then the additional words.
 std::vector<std::string> browserArguments(const BrowserLaunch& launch);
 
+// The browser's environment: `inherited` (NAME=value entries) with HOME and the XDG base
+// folders moved to `home`, so that what Chromium keeps per user (crash reports, its NSS
+// database, caches) lands in our data folder, not beside the user's own browser. X
+// authority stays where the old HOME had it.
+std::vector<std::string> browserEnvironment(const std::vector<std::string>& inherited,
+                                            const std::string& home);
+
 // Words separated by white space; no quoting, as the variable carries plain switches.
 std::vector<std::string> splitWords(std::string_view text);
 

@@ -12,8 +12,6 @@
 #include <set>
 #include <thread>
 
-extern char** environ;
-
 namespace quorva::platform::chromium {
 
 namespace {
@@ -75,6 +73,7 @@ std::set<BrowserProcess*>& liveProcesses() {
 }  // namespace
 
 std::unique_ptr<BrowserProcess> BrowserProcess::launch(const std::vector<std::string>& arguments,
+                                                       const std::vector<std::string>& environment,
                                                        int inherited, Pipes& pipes, int& error) {
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0) {
@@ -118,8 +117,11 @@ std::unique_ptr<BrowserProcess> BrowserProcess::launch(const std::vector<std::st
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    error = posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+    error = posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), envp.data());
     close(childReads);
     close(childWrites);
     close(childKeeps);

@@ -18,10 +18,11 @@ public:
         int fromBrowser = -1;  // our end of its fd 4
     };
 
-    // Starts `arguments` (program first) in a session of its own, stdin and output on
+    // Starts `arguments` (program first) with `environment` in a session of its own, stdin and output on
     // /dev/null, with the pipes on fds 3 and 4, `inherited` on fd 5 and no other descriptor
     // of ours. Null with `error` (an errno value) when it cannot start.
     static std::unique_ptr<BrowserProcess> launch(const std::vector<std::string>& arguments,
+                                                  const std::vector<std::string>& environment,
                                                   int inherited, Pipes& pipes, int& error);
     // Ends what is still running, at once.
     ~BrowserProcess();

@@ -59,8 +59,11 @@ std::shared_ptr<BrowserSession> BrowserSession::start(const Launch& launch,
                             geteuid() == 0, launch.additionalArguments};
     BrowserProcess::Pipes pipes;
     int error = 0;
+    std::vector<std::string> inherited;
+    for (char** entry = environ; *entry != nullptr; ++entry) inherited.emplace_back(*entry);
     std::unique_ptr<BrowserProcess> process = BrowserProcess::launch(
-        browserArguments(arguments), launch.profile->lock(), pipes, error);
+        browserArguments(arguments), browserEnvironment(inherited, launch.profile->browserHome()),
+        launch.profile->lock(), pipes, error);
     if (!process) {
         result = fromWin32(static_cast<unsigned>(error));
         return nullptr;

@@ -18,6 +18,7 @@ namespace {
 constexpr char SLOT_PREFIX[] = "instance-";
 constexpr char LOCK_FILE[] = "instance.lock";
 constexpr char MESSAGE_FOLDER[] = "host-messages";
+constexpr char HOME_FOLDER[] = "browser-home";
 
 // Message files (m<seq>-<random>.json) of the profile's last user.
 void removeMessageFiles(int folder) {
@@ -43,6 +44,8 @@ ProfileSlot::Taken refused(HRESULT failure, std::string problem) {
 
 std::string ProfileSlot::messageFolderPath() const { return path + "/" + MESSAGE_FOLDER; }
 
+std::string ProfileSlot::browserHome() const { return path + "/" + HOME_FOLDER; }
+
 ProfileSlot::Taken ProfileSlot::take(const std::string& dataFolder) {
     mkdir(dataFolder.c_str(), 0700);
     const OwnedFd data(open(dataFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -67,6 +70,8 @@ ProfileSlot::Taken ProfileSlot::take(const std::string& dataFolder) {
         if (!messages.fd)
             return refused(ACCESS_DENIED, dataFolder + "/" + name + "/" + messages.problem);
         removeMessageFiles(messages.fd.get());
+        const PrivateFolder home = openPrivateFolder(folder.fd.get(), HOME_FOLDER);
+        if (!home.fd) return refused(ACCESS_DENIED, dataFolder + "/" + name + "/" + home.problem);
         return {std::unique_ptr<ProfileSlot>(new ProfileSlot(dataFolder + "/" + name,
                                                              std::move(lock),
                                                              std::move(messages.fd))),

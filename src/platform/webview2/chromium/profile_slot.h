@@ -35,6 +35,8 @@ public:
     int lock() const { return lockFile.get(); }
     int messageFolder() const { return messages.get(); }
     std::string messageFolderPath() const;
+    // The browser's HOME, so that nothing it keeps per user lands outside the profile.
+    std::string browserHome() const;
 
 private:
     ProfileSlot(std::string path, OwnedFd lockFile, OwnedFd messages)
