@@ -3,6 +3,8 @@
 import MarkdownIt from 'markdown-it';
 import releasedFootnotes from 'markdown-it-footnote';
 import { alertsPlugin } from '../src/render/markdown/alerts.js';
+import { createAutolinks } from '../src/render/markdown/autolinks.js';
+import { emojiPlugin } from '../src/render/markdown/emoji.js';
 import { fencesPlugin } from '../src/render/markdown/fences.js';
 import { footnotesPlugin } from '../src/render/markdown/footnotes.js';
 import { frontMatterPlugin } from '../src/render/markdown/front-matter.js';
@@ -10,6 +12,7 @@ import { headingsPlugin } from '../src/render/markdown/headings.js';
 import { mathPlugin } from '../src/render/markdown/math.js';
 import { startMarkdown } from '../src/render/markdown/pipeline.js';
 import { sourceLinesPlugin } from '../src/render/markdown/source-lines.js';
+import { strikethroughPlugin } from '../src/render/markdown/strikethrough.js';
 import { taskListsPlugin } from '../src/render/markdown/task-lists.js';
 import { renderDocument } from '../src/render/index.js';
 
@@ -63,11 +66,13 @@ async function render(kind, content, theme = 'light') {
 const BASE = { html: true, linkify: false, typographer: false };
 const VARIANTS = {
   'markdown-it core (CommonMark, tables, strikethrough)': () => new MarkdownIt('default', BASE),
-  '+ linkify': () => {
+  '+ GitHub autolinks': () => {
     const md = new MarkdownIt('default', { ...BASE, linkify: true });
-    md.linkify.set({ fuzzyLink: false });
+    md.linkify = createAutolinks();
     return md;
   },
+  '+ GitHub strikethrough (one or two tildes)': () => new MarkdownIt('default', BASE).use(strikethroughPlugin),
+  '+ emoji shortcodes': () => new MarkdownIt('default', BASE).use(emojiPlugin),
   '+ footnotes, released plugin': () => new MarkdownIt('default', BASE).use(releasedFootnotes),
   '+ footnotes, ours (syntax; list built once by the pipeline)': () => new MarkdownIt('default', BASE).use(footnotesPlugin),
   '+ task lists': () => new MarkdownIt('default', BASE).use(taskListsPlugin),

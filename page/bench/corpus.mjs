@@ -15,7 +15,7 @@ const EN = [
   'Remote images stay blocked until the reader allows them, and a quiet placeholder takes their place.',
   'A background job compacts the journal every ten minutes; run `app compact --now` to force it.',
   'The cost grows with the number of elements, so very long documents are inserted in chunks.',
-  'See [the protocol notes](docs/protocol.md#framing) and https://example.org/reference for details.',
+  'See [the protocol notes](docs/protocol.md#framing), https://example.org/reference or www.example.org/faq, and write to docs@example.org :memo:.',
   'The lookup takes $O(\\log n)$ steps and the constant factor is small in practice.',
   'Prices such as $5 and $6 are plain text, not mathematics.',
   'Press <kbd>Ctrl</kbd>+<kbd>F</kbd> to find text; **bold**, *italic* and ~~struck~~ text mix freely.',

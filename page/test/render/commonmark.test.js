@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import commonmark from 'commonmark-spec';
-import { JSDOM } from 'jsdom';
 import { renderMarkdown } from '../../src/render/markdown/pipeline.js';
+import { canonical } from './canonical-html.js';
 
 const DELIBERATE = new Map([
   [96, 'a leading "---" block closed by "---" is front matter, as on GitHub'],
@@ -14,25 +14,6 @@ const DELIBERATE = new Map([
   [611, 'linkify turns a bare URL into a link'],
   [612, 'linkify turns a bare e-mail address into a link'],
 ]);
-
-const { document } = new JSDOM('').window;
-
-// Our additions removed (source lines, slugs, the code-block wrapper with its
-// copy button), whitespace between tags ignored.
-function canonical(html, ours) {
-  const template = document.createElement('template');
-  template.innerHTML = html;
-  if (ours) {
-    const root = template.content;
-    for (const element of root.querySelectorAll('[data-line], [data-href]')) {
-      element.removeAttribute('data-line');
-      element.removeAttribute('data-href');
-    }
-    for (const heading of root.querySelectorAll('h1, h2, h3, h4, h5, h6')) heading.removeAttribute('id');
-    for (const block of root.querySelectorAll('div.code-block')) block.replaceWith(block.querySelector('pre'));
-  }
-  return template.innerHTML.replace(/>\s+</g, '><').trim();
-}
 
 test('CommonMark examples pass except the deliberate differences', (t) => {
   const failing = [];

@@ -1,6 +1,7 @@
 // The reader's Markdown extensions, case tables per feature.
 import assert from 'node:assert/strict';
 import test from 'node:test';
+import { JSDOM } from 'jsdom';
 import { renderMarkdown } from '../../src/render/markdown/pipeline.js';
 import { createSlugger } from '../../src/render/markdown/slugs.js';
 
@@ -219,8 +220,57 @@ test('code blocks', async (t) => {
 test('GitHub tables, strikethrough and autolinks', () => {
   const out = html('| a | b |\n|:--|--:|\n| ~~x~~ | https://example.com |\n\nmail me@example.com, not app.py');
   assert.match(out, /<th style="text-align:left">a<\/th>/);
-  assert.match(out, /<td style="text-align:left"><s>x<\/s><\/td>/);
+  assert.match(out, /<td style="text-align:left"><del>x<\/del><\/td>/);
   assert.match(out, /<a href="https:\/\/example.com" data-href="https:\/\/example.com">https:\/\/example.com<\/a>/);
   assert.match(out, /<a href="mailto:me@example.com"/);
   assert.match(out, /not app\.py<\/p>/);
+});
+
+// [markdown, the links it holds as [href, text]]
+test('autolinks as on GitHub', async (t) => {
+  const cases = [
+    ['run app.py, see example.com or docs.example.org', []],
+    ['www.example.internal/a_b?c=d.', [['http://www.example.internal/a_b?c=d', 'www.example.internal/a_b?c=d']]],
+    ['mail ops@build.corp, WWW.example.com', [['mailto:ops@build.corp', 'ops@build.corp']]],
+    ['*www.example.com* and ~https://example.com~', [['http://www.example.com', 'www.example.com'], ['https://example.com', 'https://example.com']]],
+    ['http://localhost:8080/x, then (https://例え.jp/パス)', [['http://localhost:8080/x', 'http://localhost:8080/x'], ['https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9', 'https://例え.jp/パス']]],
+    ['xwww.example.com xhttp://example.com www.a_b.c_d', []],
+    ['`www.example.com` [www.a.com](other.md)', [['other.md', 'www.a.com']]],
+  ];
+  for (const [markdown, links] of cases) {
+    await t.test(markdown, () => {
+      const { document } = new JSDOM(html(markdown)).window;
+      assert.deepEqual([...document.querySelectorAll('a')].map((a) => [a.getAttribute('href'), a.textContent]), links);
+    });
+  }
+});
+
+test('strikethrough takes one or two tildes, paired by length', async (t) => {
+  const cases = [
+    ['~one~ and ~~two~~', '<del>one</del> and <del>two</del>'],
+    ['x ~~~~~one~~~~~ and ~~~three~~~', 'x ~~~~~one~~~~~ and ~~~three~~~'],
+    ['~a~~ b', '~a~~ b'],
+    ['~~a~ b', '~~a~ b'],
+    ['~~outer ~inner~ text~~', '<del>outer <del>inner</del> text</del>'],
+    ['a ~ b ~~ c', 'a ~ b ~~ c'],
+  ];
+  for (const [markdown, inner] of cases) {
+    await t.test(markdown, () => assert.equal(html(markdown), `<p data-line="0">${inner}</p>\n`));
+  }
+});
+
+test('emoji shortcodes', async (t) => {
+  const cases = [
+    [':tada: :+1: :-1: :white_check_mark:', '🎉 👍 👎 ✅'],
+    ['1:100:2 and :no_such_emoji: and :TADA:', '1💯2 and :no_such_emoji: and :TADA:'],
+    ['`:tada:` \\:tada:', '<code>:tada:</code> :tada:'],
+    ['https://example.com/:tada:/x', '<a href="https://example.com/:tada:/x" data-href="https://example.com/:tada:/x">https://example.com/:tada:/x</a>'],
+    ['[:tada:](https://example.com/:tada:)', '<a href="https://example.com/:tada:" data-href="https://example.com/:tada:">🎉</a>'],
+  ];
+  for (const [markdown, inner] of cases) {
+    await t.test(markdown, () => assert.equal(html(markdown), `<p data-line="0">${inner}</p>\n`));
+  }
+  await t.test('not in code blocks', () => {
+    assert.match(html('```\n:tada:\n```\n\n    :tada:'), /^(?:(?!🎉).)*$/s);
+  });
 });

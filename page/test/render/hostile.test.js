@@ -145,6 +145,9 @@ test('pathological input renders completely', async (t) => {
     ['long list', Array.from({ length: 10000 }, (_, i) => `- item ${i}`).join('\n'), (out) => assert.equal(out.match(/<li/g).length, 10000)],
     ['deep TeX', `$${'{'.repeat(5000)}x${'}'.repeat(5000)}$`, (out) => assert.match(out, /katex|math-error/)],
     ['backticks', '`a``'.repeat(20000), (out) => assert.ok(out.includes('a'))],
+    ['autolinks and near misses', 'www.a.b www._ a@b.c a@ :tada: :x~ '.repeat(5000),
+      (out) => assert.deepEqual([out.match(/<a /g).length, out.match(/🎉/g).length], [10000, 5000])],
+    ['tildes', '~a ~~'.repeat(20000), (out) => assert.equal(out.match(/~/g).length, 60000)],
     // An unclosed comment hides the rest, as in any browser; nothing of it leaks out.
     ['html comments', `text\n\n${'<!--'.repeat(20000)}`, (out) => assert.equal(out, '<p data-line="0">text</p>\n')],
   ];

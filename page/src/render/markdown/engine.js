@@ -1,5 +1,7 @@
 import MarkdownIt from 'markdown-it';
 import { alertsPlugin } from './alerts.js';
+import { createAutolinks } from './autolinks.js';
+import { emojiPlugin } from './emoji.js';
 import { fencesPlugin } from './fences.js';
 import { footnotesPlugin } from './footnotes.js';
 import { frontMatterPlugin } from './front-matter.js';
@@ -8,20 +10,22 @@ import { linksPlugin } from './links.js';
 import { mathPlugin } from './math.js';
 import { pausePlugin } from './pause.js';
 import { sourceLinesPlugin } from './source-lines.js';
+import { strikethroughPlugin } from './strikethrough.js';
 import { taskListsPlugin } from './task-lists.js';
 
 // The one markdown-it configuration of the reader: CommonMark plus GitHub's
-// tables, strikethrough, autolinks, task lists, footnotes and alerts, math,
-// and raw HTML (sanitised on the page). No typographer: text stays as written.
+// tables, strikethrough, autolinks, task lists, footnotes, alerts and emoji,
+// math, and raw HTML (sanitised on the page). No typographer: text stays as written.
 export function createMarkdown() {
   const md = new MarkdownIt('default', { html: true, linkify: true, typographer: false });
-  // Only links with a scheme (or www.) are detected: "app.py" is a file name, not Paraguay.
-  md.linkify.set({ fuzzyLink: false });
+  md.linkify = createAutolinks();
   md.use(frontMatterPlugin)
     .use(pausePlugin)
     .use(footnotesPlugin)
     .use(mathPlugin)
     .use(alertsPlugin)
+    .use(strikethroughPlugin)
+    .use(emojiPlugin)
     .use(taskListsPlugin)
     .use(headingsPlugin)
     .use(sourceLinesPlugin)
