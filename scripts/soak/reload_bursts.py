@@ -15,6 +15,7 @@ import tempfile
 import time
 
 WRITE_SPACING = 0.01    # between the writes of a burst: far inside the 300 ms quiet period
+QUIET_PERIOD = 0.3      # a loaded machine may stretch a burst past it: two reloads are then right
 RELOAD_WAIT = 3.0       # longest wait for the reload of a burst
 QUIET_AFTER = 0.5       # after a reload, longer than the quiet period: a second one would show
 
@@ -55,28 +56,36 @@ def main():
                 return 1
             documents_within(QUIET_AFTER, False)
             latencies = []
+            stretched = 0
             started = time.monotonic()
             for burst in range(options.bursts):
+                times = []
                 for write in range(options.writes):
                     with open(document, 'w', encoding='utf-8') as file:
                         file.write(f'# burst {burst} write {write}\n')
+                    times.append(time.monotonic())
                     if write + 1 < options.writes:
                         time.sleep(WRITE_SPACING)
-                written = time.monotonic()
+                written = times[-1]
+                widest = max((b - a for a, b in zip(times, times[1:])), default=0)
                 if documents_within(RELOAD_WAIT, True) != 1:
                     print(f'burst {burst + 1}: no reload within {RELOAD_WAIT} s', file=sys.stderr)
                     return 1
                 latencies.append(time.monotonic() - written)
                 extra = documents_within(QUIET_AFTER, False)
-                if extra:
-                    print(f'burst {burst + 1}: {1 + extra} reloads', file=sys.stderr)
+                if extra and widest >= QUIET_PERIOD:
+                    stretched += 1
+                elif extra:
+                    print(f'burst {burst + 1}: {1 + extra} reloads, writes at most {widest * 1000:.0f} ms apart',
+                          file=sys.stderr)
                     return 1
             elapsed = time.monotonic() - started
         finally:
             process.kill()
             process.wait()
     latencies.sort()
-    print(f'{options.bursts} bursts of {options.writes} writes in {elapsed:.0f} s: exactly one reload each; '
+    print(f'{options.bursts} bursts of {options.writes} writes in {elapsed:.0f} s: exactly one reload each '
+          f'(but {stretched} the machine stretched past the quiet period); '
           f'reload after the last write: median {latencies[len(latencies) // 2] * 1000:.0f} ms, '
           f'max {latencies[-1] * 1000:.0f} ms')
     return 0
