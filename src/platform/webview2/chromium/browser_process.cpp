@@ -1,5 +1,6 @@
 #include "platform/webview2/chromium/browser_process.h"
 
+#include "platform/webview2/chromium/no_destructor.h"
 #include "platform/webview2/chromium/quiet_write.h"
 
 #include <fcntl.h>
@@ -66,8 +67,8 @@ pid_t startWatchdog(pid_t browser, int& pipeToWatchdog) {
 }
 
 std::set<BrowserProcess*>& liveProcesses() {
-    static auto* processes = new std::set<BrowserProcess*>;  // outlives every static destructor
-    return *processes;
+    static NoDestructor<std::set<BrowserProcess*>> processes;  // outlives every static destructor
+    return processes.get();
 }
 
 }  // namespace

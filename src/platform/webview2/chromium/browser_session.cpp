@@ -10,6 +10,7 @@
 #include "platform/webview2/chromium/json_fields.h"
 #include "platform/webview2/chromium/message_inbox.h"
 #include "platform/webview2/chromium/message_outbox.h"
+#include "platform/webview2/chromium/no_destructor.h"
 #include "platform/webview2/chromium/profile_slot.h"
 #include "platform/webview2/chromium/request_router.h"
 #include "platform/webview2/chromium/window_link.h"
@@ -24,8 +25,8 @@ constexpr unsigned START_TIMEOUT_MS = 30000;
 constexpr auto END_GRACE = std::chrono::milliseconds(3000);
 
 std::set<BrowserSession*>& liveSessions() {
-    static auto* sessions = new std::set<BrowserSession*>;  // outlives every static destructor
-    return *sessions;
+    static NoDestructor<std::set<BrowserSession*>> sessions;  // outlives every static destructor
+    return sessions.get();
 }
 
 }  // namespace

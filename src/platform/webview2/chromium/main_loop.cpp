@@ -1,4 +1,5 @@
 #include "platform/webview2/chromium/main_loop.h"
+#include "platform/webview2/chromium/no_destructor.h"
 
 #include <glib-unix.h>
 
@@ -12,8 +13,8 @@ namespace {
 // Ids of the sources this library added and that still exist. UI thread only. Never
 // destroyed: the library's unload may ask for it after static destructors ran.
 std::set<guint>& liveSources() {
-    static auto* ids = new std::set<guint>;
-    return *ids;
+    static NoDestructor<std::set<guint>> ids;
+    return ids.get();
 }
 
 // Set for good by the unload: nothing new may point into code about to go.
