@@ -22,6 +22,11 @@ struct Folders {
     std::u16string windows(const char* relative) const { return test::windowsPath(dir.path() / relative); }
 };
 
+bool isPrivateOrigin(const std::u16string& uri, std::u16string_view origin) {
+    return uri.starts_with(origin) &&
+           (uri.size() == origin.size() || std::u16string_view(u"/?#").find(uri[origin.size()]) != std::u16string_view::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     args.request.uri = fuzz::wideOf(fuzz::bytesOf(data + 2, size - 2));
     webResourceRequested(nullptr, &args);
     // The private origins never reach the network: each request of theirs gets an answer.
-    if (args.request.uri.starts_with(u"https://app.kestrune.invalid") ||
-        args.request.uri.starts_with(u"https://doc.kestrune.invalid"))
+    // Only their own host counts: "https://doc.kestrune.invalid.example/" is another site.
+    if (isPrivateOrigin(args.request.uri, u"https://app.kestrune.invalid") ||
+        isPrivateOrigin(args.request.uri, u"https://doc.kestrune.invalid"))
         fuzz::require(args.response != nullptr);
     environment.responses.clear();
     test::resetAppState();
