@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -358,19 +359,23 @@ HRESULT TestHost::answer(ICoreWebView2WebResourceRequestedEventArgs* args) {
 }
 
 std::optional<std::u16string> TestHost::execute(const std::u16string& script) {
-    std::optional<std::u16string> result;
-    bool done = false;
+    // Shared with the handler: a reply may come after the wait below has given up.
+    struct Outcome {
+        std::optional<std::u16string> result;
+        bool done = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
     auto* handler = new CallbackFor<ICoreWebView2ExecuteScriptCompletedHandler>(
-        IID_ICoreWebView2ExecuteScriptCompletedHandler, [&](HRESULT status, LPCWSTR json) {
-            done = true;
-            if (SUCCEEDED(status) && json) result = json;
+        IID_ICoreWebView2ExecuteScriptCompletedHandler, [outcome](HRESULT status, LPCWSTR json) {
+            outcome->done = true;
+            if (SUCCEEDED(status) && json) outcome->result = json;
             return S_OK;
         });
     const HRESULT started = webView->ExecuteScript(script.c_str(), handler);
     handler->Release();
     if (FAILED(started)) return std::nullopt;
-    runUntil([&] { return done; });
-    return result;
+    runUntil([&] { return outcome->done; });
+    return outcome->result;
 }
 
 HRESULT TestHost::post(const std::u16string& json) {
