@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { APP_ORIGIN, PAGE_URL, launch, waitFor } from './harness.js';
+import { connectToPage, pageTargets } from './plain-cdp.js';
 
 describe('the web view stays on its page', () => {
   let app;
@@ -27,16 +28,22 @@ describe('the web view stays on its page', () => {
   });
 
   test('window.open opens nothing', async () => {
-    await app.page.evaluate(() => {
-      window.__opened = [window.open('https://example.com/', '_blank'), window.open('', 'named')];
-    });
-    await waitFor('the opened windows to be gone', () => app.page.evaluate(
-      () => window.__opened.every((opened) => opened === null || opened.closed)));
-    await waitFor('the app page to be the only page', () => {
-      const pages = app.browserContext.pages();
-      return pages.length === 1 && pages[0] === app.page;
-    });
-    assert.equal(app.page.url(), PAGE_URL);
+    await app.detach();
+    const port = await app.debuggingPort();
+    const page = await connectToPage(port, PAGE_URL);
+    try {
+      await page.evaluate("window.opened = [window.open('https://example.com/', '_blank'), window.open('', 'named')]; true");
+      await waitFor('the opened windows to be gone', () => page.evaluate(
+        'window.opened.every((opened) => opened === null || opened.closed)'));
+      await waitFor('the app page to be the only page', async () => {
+        const pages = await pageTargets(port);
+        return pages.length === 1 && pages[0].url === PAGE_URL;
+      });
+      assert.equal(await page.evaluate('location.href'), PAGE_URL);
+    } finally {
+      page.close();
+      await app.attach();
+    }
   });
 
   test('an iframe stays empty', async () => {

@@ -276,6 +276,11 @@ export class App {
     });
   }
 
+  // The port of the browser's DevTools server, for connections of a test's own.
+  debuggingPort() {
+    return this.#debuggingPort();
+  }
+
   // Connects to the browser and resolves with the app page once its script runs.
   async attach() {
     const port = await this.#debuggingPort();
@@ -361,6 +366,11 @@ export class App {
     }
     this.#tree = new Map();
     return leftovers;
+  }
+
+  // Lets go of the browser without ending anything; attach() connects again.
+  detach() {
+    return this.#disconnect();
   }
 
   async #disconnect() {
