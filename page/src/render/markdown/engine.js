@@ -6,6 +6,7 @@ import { fencesPlugin } from './fences.js';
 import { footnotesPlugin } from './footnotes.js';
 import { frontMatterPlugin } from './front-matter.js';
 import { headingsPlugin } from './headings.js';
+import { linkLabelsPlugin } from './link-labels.js';
 import { linksPlugin } from './links.js';
 import { mathPlugin } from './math.js';
 import { pausePlugin } from './pause.js';
@@ -19,7 +20,8 @@ import { taskListsPlugin } from './task-lists.js';
 export function createMarkdown() {
   const md = new MarkdownIt('default', { html: true, linkify: true, typographer: false });
   md.linkify = createAutolinks();
-  md.use(frontMatterPlugin)
+  md.use(linkLabelsPlugin)
+    .use(frontMatterPlugin)
     .use(pausePlugin)
     .use(footnotesPlugin)
     .use(mathPlugin)
