@@ -1,5 +1,6 @@
 import katex from 'katex';
 import { escapeHtml } from './escape.js';
+import { mathBlock } from './math-block.js';
 
 // $…$ and $$…$$ rendered with KaTeX at parse time. Dollar signs are common in
 // prose ("$5 and $6"), so inline math follows the conservative rule: the
@@ -43,39 +44,6 @@ function mathInline(state, silent) {
     token.meta = { display };
   }
   state.pos = end + delimiter.length;
-  return true;
-}
-
-// A block opens with a line starting "$$" and closes at the first line ending in "$$".
-function mathBlock(state, startLine, endLine, silent) {
-  if (state.sCount[startLine] - state.blkIndent >= 4) return false;
-  const first = state.src.slice(state.bMarks[startLine] + state.tShift[startLine], state.eMarks[startLine]).trim();
-  if (!first.startsWith('$$')) return false;
-  let content;
-  let last = startLine;
-  if (first.length > 3 && first.endsWith('$$')) {
-    content = first.slice(2, -2);
-  } else {
-    const lines = [first.slice(2)];
-    for (last = startLine + 1; last < endLine; last++) {
-      if (state.sCount[last] < state.blkIndent) return false;
-      const text = state.src.slice(state.bMarks[last] + state.tShift[last], state.eMarks[last]).trim();
-      if (text.endsWith('$$')) {
-        lines.push(text.slice(0, -2));
-        break;
-      }
-      lines.push(text);
-    }
-    if (last >= endLine) return false;
-    content = lines.join('\n');
-  }
-  if (silent) return true;
-  const token = state.push('math_block', 'math', 0);
-  token.block = true;
-  token.content = content.trim();
-  token.markup = '$$';
-  token.map = [startLine, last + 1];
-  state.line = last + 1;
   return true;
 }
 
