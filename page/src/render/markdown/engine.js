@@ -9,6 +9,7 @@ import { headingsPlugin } from './headings.js';
 import { linkLabelsPlugin } from './link-labels.js';
 import { linksPlugin } from './links.js';
 import { mathPlugin } from './math.js';
+import { nestingPlugin } from './nesting.js';
 import { pausePlugin } from './pause.js';
 import { sourceLinesPlugin } from './source-lines.js';
 import { strikethroughPlugin } from './strikethrough.js';
@@ -21,6 +22,7 @@ export function createMarkdown() {
   const md = new MarkdownIt('default', { html: true, linkify: true, typographer: false });
   md.linkify = createAutolinks();
   md.use(linkLabelsPlugin)
+    .use(nestingPlugin)
     .use(frontMatterPlugin)
     .use(pausePlugin)
     .use(footnotesPlugin)
