@@ -2,7 +2,7 @@ import { createBlockStream } from './block-stream.js';
 import { labelsUsed, scanDefinitions } from './definitions.js';
 import { createMarkdown } from './engine.js';
 import { footnoteListTokens, takeDefinitions } from './footnotes.js';
-import { trackOpenElements } from './html-balance.js';
+import { createOpenElements } from './html-balance.js';
 import { splitLargeBlock } from './split-blocks.js';
 import { lineAt, lineStartsOf } from './lines.js';
 
@@ -40,12 +40,12 @@ function containsRawHtml(tokens) {
 // Groups top-level blocks into units as the block parser produces them.
 function createUnits(tokens, lineStarts, Token) {
   const units = [];
-  const open = [];
+  const open = createOpenElements();
   let scanned = 0;
   return {
     units,
     // Units that later blocks can no longer extend.
-    complete: (parsedAll) => units.length - (open.length && !parsedAll ? 1 : 0),
+    complete: (parsedAll) => units.length - (open.any && !parsedAll ? 1 : 0),
     addParsed() {
       while (scanned < tokens.length) {
         const start = scanned;
@@ -54,16 +54,16 @@ function createUnits(tokens, lineStarts, Token) {
         const chars = lineStarts[last] - lineStarts[first];
         if (chars > 2 * CHUNK_CHARS && splitLargeBlock(tokens, start, end, lineStarts, CHUNK_CHARS, Token)) continue;
         const unit = units.at(-1);
-        if (unit && open.length && unit.chars < RAW_UNIT_CHARS) {
+        if (unit && open.any && unit.chars < RAW_UNIT_CHARS) {
           unit.end = end;
           unit.chars += chars;
           unit.endLine = last;
         } else {
-          open.length = 0;
+          open.clear();
           units.push({ start, end, line: first, endLine: last, chars });
         }
         for (let i = start; i < end; i++) {
-          if (tokens[i].type === 'html_block') trackOpenElements(tokens[i].content, open);
+          if (tokens[i].type === 'html_block') open.track(tokens[i].content);
         }
         scanned = end;
       }
