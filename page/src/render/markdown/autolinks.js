@@ -19,8 +19,13 @@ function matchAt(pattern, text, at) {
   return found ? found[0] : '';
 }
 
-// Underscores are allowed in a host name except in its last two labels.
+// Underscores are allowed in a host name except in its last two labels. No
+// host name is longer than 253 characters; the URL parser empties a longer
+// one, and the link would lose its text with it.
+const MAX_HOST = 253;
+
 function validHost(host, minLabels) {
+  if (host.length > MAX_HOST) return false;
   const labels = host.split('.');
   return labels.length >= minLabels && !labels.slice(-2).some((label) => label.includes('_'));
 }
