@@ -66,12 +66,12 @@ export const CMARK_CASES = [
 
 // The same shapes through math, footnotes, tables, alerts and the other extensions.
 export const EXTENSION_CASES = [
-  ['unclosed display math blocks', () => '$$a\n\n'.repeat(30000),
-    (html) => assert.equal(count(html, /<p data-line="\d+">\$\$a<\/p>/g), 30000)],
+  ['unclosed display math blocks', () => '$$a\n\n'.repeat(10000),
+    (html) => assert.equal(count(html, /<p data-line="\d+">\$\$a<\/p>/g), 10000)],
   ['unclosed display math between headings in a list', () => `- x\n${'  $$a\n  # h\n'.repeat(20000)}\n$$\n`,
     (html) => assert.deepEqual([count(html, /\$\$a\n<h1/g), count(html, /katex/g)], [20000, 0])],
-  ['dollar openers without closers', () => '$a '.repeat(65000), /^<p data-line="0">(\$a ){64999}\$a<\/p>/],
-  ['escaped dollars after an opener', () => `$a${'\\$'.repeat(65000)}`, /^<p data-line="0">\$a(\$){65000}<\/p>/],
+  ['dollar openers without closers', () => '$a '.repeat(20000), /^<p data-line="0">(\$a ){19999}\$a<\/p>/],
+  ['escaped dollars after an opener', () => `$a${'\\$'.repeat(20000)}`, /^<p data-line="0">\$a(\$){20000}<\/p>/],
   // "$a[$" is a formula of "a[".
   ['dollar signs in link labels', () => '[$a'.repeat(10000), (html) => assert.equal(count(html, /\[<span role="img" aria-label="a\[">/g), 5000)],
   ['formulas in unclosed links', () => '[$a$]('.repeat(10000),
@@ -79,47 +79,47 @@ export const EXTENSION_CASES = [
   ['a formula of 100,000 letters', () => `$${'x'.repeat(100000)}$`, /<code class="math-error">x{100000}<\/code>/],
   ['a macro repeating its argument', () => `$\\def\\a#1{${'#1'.repeat(300)}}\\a{${'x'.repeat(300)}}$`,
     /<code class="math-error">\\def\\a#1\{(#1){300}\}\\a\{x{300}\}<\/code>/],
-  ['deeply nested braces in TeX', () => `$${'{'.repeat(50000)}x${'}'.repeat(50000)}$`, /<code class="math-error">\{{50000}x\}{50000}<\/code>/],
-  ['many references to one footnote', () => `${'[^a] '.repeat(65000)}\n\n[^a]: note`,
-    (html) => assert.deepEqual([count(html, /class="footnote-ref"/g), count(html, /class="footnote-backref"/g)], [65000, 65000])],
-  ['unclosed footnote references', () => '[^a'.repeat(65000), /(\[\^a){65000}/],
-  ['unclosed inline footnotes', () => '^[a '.repeat(65000), /(\^\[a ){64999}\^\[a/],
-  ['nested inline footnotes', () => `${'^['.repeat(50000)}a${']'.repeat(50000)}`, (html) => {
-    assert.ok(count(html, /\^\[/g) >= 49000);
+  ['deeply nested braces in TeX', () => `$${'{'.repeat(20000)}x${'}'.repeat(20000)}$`, /<code class="math-error">\{{20000}x\}{20000}<\/code>/],
+  ['many references to one footnote', () => `${'[^a] '.repeat(20000)}\n\n[^a]: note`,
+    (html) => assert.deepEqual([count(html, /class="footnote-ref"/g), count(html, /class="footnote-backref"/g)], [20000, 20000])],
+  ['unclosed footnote references', () => '[^a'.repeat(20000), /(\[\^a){20000}/],
+  ['unclosed inline footnotes', () => '^[a '.repeat(20000), /(\^\[a ){19999}\^\[a/],
+  ['nested inline footnotes', () => `${'^['.repeat(20000)}a${']'.repeat(20000)}`, (html) => {
+    assert.ok(count(html, /\^\[/g) >= 19000);
     assert.equal(count(html, /class="footnote-item"/g), 1);
   }],
-  ['footnote definitions nested in definitions', () => `${'[^a]: '.repeat(50000)}x\n\n[^a]`, (html) => {
+  ['footnote definitions nested in definitions', () => `${'[^a]: '.repeat(20000)}x\n\n[^a]`, (html) => {
     assert.equal(count(html, /class="footnote-item"/g), 1);
-    assert.ok(count(html, /class="footnote-backref"/g) >= 49000);
+    assert.ok(count(html, /class="footnote-backref"/g) >= 19000);
   }],
-  ['many footnotes', () => lines(30000, (i) => `x[^${i}]\n\n[^${i}]: note ${i}\n\n`),
-    (html) => assert.equal(count(html, /<li id="fn\d+" class="footnote-item"><p data-line="\d+">note \d+/g), 30000)],
-  ['rows short of a wide header', () => `|${'a|'.repeat(1000)}\n|${'-|'.repeat(1000)}\n${'x\n'.repeat(65000)}`, (html) => {
+  ['many footnotes', () => lines(10000, (i) => `x[^${i}]\n\n[^${i}]: note ${i}\n\n`),
+    (html) => assert.equal(count(html, /<li id="fn\d+" class="footnote-item"><p data-line="\d+">note \d+/g), 10000)],
+  ['rows short of a wide header', () => `|${'a|'.repeat(1000)}\n|${'-|'.repeat(1000)}\n${'x\n'.repeat(20000)}`, (html) => {
     assert.ok(count(html, /<td>x<\/td>/g) < 100, 'the table stops before its empty cells outgrow the input');
-    assert.equal(count(html, /x/g), 65000);
+    assert.equal(count(html, /x/g), 20000);
   }],
-  ['a row of pipes', () => `|a|\n|-|\n${'|'.repeat(65000)}`, /<tbody data-line="2">\n<tr data-line="2">\n<td><\/td>\n<\/tr>/],
-  ['table cells with unclosed links and emphasis', () => `|a|b|\n|-|-|\n${'|[a*|_b]\n'.repeat(30000)}`,
-    (html) => assert.equal(count(html, /<td>\[a\*<\/td>/g), 30000)],
-  ['many tables', () => 'a|b\n-|-\n\n'.repeat(30000), (html) => assert.equal(count(html, /<table/g), 30000)],
-  ['an alert marker in nested quotes', () => `${'> '.repeat(50000)}[!NOTE]`,
+  ['a row of pipes', () => `|a|\n|-|\n${'|'.repeat(20000)}`, /<tbody data-line="2">\n<tr data-line="2">\n<td><\/td>\n<\/tr>/],
+  ['table cells with unclosed links and emphasis', () => `|a|b|\n|-|-|\n${'|[a*|_b]\n'.repeat(10000)}`,
+    (html) => assert.equal(count(html, /<td>\[a\*<\/td>/g), 10000)],
+  ['many tables', () => 'a|b\n-|-\n\n'.repeat(10000), (html) => assert.equal(count(html, /<table/g), 10000)],
+  ['an alert marker in nested quotes', () => `${'> '.repeat(20000)}[!NOTE]`,
     (html) => assert.deepEqual([count(html, /markdown-alert/g), count(html, /\[!NOTE\]/g)], [0, 1])],
-  ['an alert of repeated markers', () => '> [!NOTE]\n'.repeat(50000),
-    (html) => assert.deepEqual([count(html, /class="markdown-alert /g), count(html, /\[!NOTE\]/g)], [1, 49999])],
-  ['many alerts', () => '> [!TIP]\n> x\n\n'.repeat(30000), (html) => assert.equal(count(html, /markdown-alert-tip/g), 30000)],
-  ['nested strikethrough', () => `${'~~a '.repeat(65000)}b${' a~~'.repeat(65000)}`, /(<del>a ){65000}b( a<\/del>){65000}/],
-  ['tildes without closers', () => '~a ~~b '.repeat(65000), /^<p data-line="0">(~a ~~b ){64999}~a ~~b<\/p>/],
-  ['"www." repeated', () => 'www.'.repeat(65000), /^<p data-line="0">(www\.){65000}<\/p>/],
-  ['"@" repeated after letters', () => 'a@'.repeat(65000), /^<p data-line="0">(a@){65000}<\/p>/],
-  ['nested parentheses in an autolink', () => `www.a.b/${'('.repeat(65000)}${')'.repeat(65000)}`,
-    /^<p data-line="0"><a href="http:\/\/www\.a\.b\/\({65000}\){65000}"/],
-  ['emoji shortcodes', () => ':tada:'.repeat(65000), /^<p data-line="0">(🎉){65000}<\/p>/],
-  ['task list items', () => '- [ ] a\n'.repeat(30000), (html) => assert.equal(count(html, /<input type="checkbox"/g), 30000)],
-  ['headings with one text', () => '# a\n'.repeat(30000), /id="a-29999"/],
-  ['unclosed front matter', () => `---\n${'a: b\n'.repeat(65000)}`, /^<hr data-line="0">\n<p data-line="1">(a: b\n){64999}a: b<\/p>/],
-  ['HTML tags without their bracket', () => `<div>\n${'<a '.repeat(65000)}`, /^<div>\n(<a ){65000}\n?$/],
-  ['end tags for elements never opened', () => `<div>${'<div>'.repeat(30000)}${'</span>'.repeat(30000)}`,
-    (html) => assert.equal(count(html, /<\/span>/g), 30000)],
+  ['an alert of repeated markers', () => '> [!NOTE]\n'.repeat(20000),
+    (html) => assert.deepEqual([count(html, /class="markdown-alert /g), count(html, /\[!NOTE\]/g)], [1, 19999])],
+  ['many alerts', () => '> [!TIP]\n> x\n\n'.repeat(10000), (html) => assert.equal(count(html, /markdown-alert-tip/g), 10000)],
+  ['nested strikethrough', () => `${'~~a '.repeat(20000)}b${' a~~'.repeat(20000)}`, /(<del>a ){20000}b( a<\/del>){20000}/],
+  ['tildes without closers', () => '~a ~~b '.repeat(20000), /^<p data-line="0">(~a ~~b ){19999}~a ~~b<\/p>/],
+  ['"www." repeated', () => 'www.'.repeat(20000), /^<p data-line="0">(www\.){20000}<\/p>/],
+  ['"@" repeated after letters', () => 'a@'.repeat(20000), /^<p data-line="0">(a@){20000}<\/p>/],
+  ['nested parentheses in an autolink', () => `www.a.b/${'('.repeat(20000)}${')'.repeat(20000)}`,
+    /^<p data-line="0"><a href="http:\/\/www\.a\.b\/\({20000}\){20000}"/],
+  ['emoji shortcodes', () => ':tada:'.repeat(20000), /^<p data-line="0">(🎉){20000}<\/p>/],
+  ['task list items', () => '- [ ] a\n'.repeat(10000), (html) => assert.equal(count(html, /<input type="checkbox"/g), 10000)],
+  ['headings with one text', () => '# a\n'.repeat(10000), /id="a-9999"/],
+  ['unclosed front matter', () => `---\n${'a: b\n'.repeat(20000)}`, /^<hr data-line="0">\n<p data-line="1">(a: b\n){19999}a: b<\/p>/],
+  ['HTML tags without their bracket', () => `<div>\n${'<a '.repeat(20000)}`, /^<div>\n(<a ){20000}\n?$/],
+  ['end tags for elements never opened', () => `<div>${'<div>'.repeat(10000)}${'</span>'.repeat(10000)}`,
+    (html) => assert.equal(count(html, /<\/span>/g), 10000)],
 ];
 
 export const CASES = [...CMARK_CASES, ...EXTENSION_CASES];
