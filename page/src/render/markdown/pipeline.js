@@ -41,32 +41,49 @@ function containsRawHtml(tokens) {
 function createUnits(tokens, lineStarts, Token) {
   const units = [];
   const open = createOpenElements();
+
+  function addBlock(from, start, end) {
+    const [first, last] = blockLines(from, start, end);
+    const chars = lineStarts[last] - lineStarts[first];
+    const at = tokens.length;
+    for (let i = start; i < end; i++) tokens.push(from[i]);
+    const unit = units.at(-1);
+    if (unit && open.any && unit.chars < RAW_UNIT_CHARS) {
+      unit.end = tokens.length;
+      unit.chars += chars;
+      unit.endLine = last;
+    } else {
+      open.clear();
+      units.push({ start: at, end: tokens.length, line: first, endLine: last, chars });
+    }
+    for (let i = start; i < end; i++) {
+      if (from[i].type === 'html_block') open.track(from[i].content);
+    }
+  }
+
   let scanned = 0;
   return {
     units,
     // Units that later blocks can no longer extend.
     complete: (parsedAll) => units.length - (open.any && !parsedAll ? 1 : 0),
+    // The new blocks are taken out and put back one by one, so splitting one
+    // never moves those after it (reading to a late definition parses many).
     addParsed() {
-      while (scanned < tokens.length) {
-        const start = scanned;
-        const end = blockEnd(tokens, start);
-        const [first, last] = blockLines(tokens, start, end);
-        const chars = lineStarts[last] - lineStarts[first];
-        if (chars > 2 * CHUNK_CHARS && splitLargeBlock(tokens, start, end, lineStarts, CHUNK_CHARS, Token)) continue;
-        const unit = units.at(-1);
-        if (unit && open.any && unit.chars < RAW_UNIT_CHARS) {
-          unit.end = end;
-          unit.chars += chars;
-          unit.endLine = last;
+      const fresh = tokens.splice(scanned);
+      for (let start = 0; start < fresh.length;) {
+        const end = blockEnd(fresh, start);
+        const [first, last] = blockLines(fresh, start, end);
+        const parts = lineStarts[last] - lineStarts[first] > 2 * CHUNK_CHARS
+          ? splitLargeBlock(fresh, start, end, lineStarts, CHUNK_CHARS, Token)
+          : null;
+        if (parts) {
+          for (let at = 0; at < parts.length; at = blockEnd(parts, at)) addBlock(parts, at, blockEnd(parts, at));
         } else {
-          open.clear();
-          units.push({ start, end, line: first, endLine: last, chars });
+          addBlock(fresh, start, end);
         }
-        for (let i = start; i < end; i++) {
-          if (tokens[i].type === 'html_block') open.track(tokens[i].content);
-        }
-        scanned = end;
+        start = end;
       }
+      scanned = tokens.length;
     },
   };
 }

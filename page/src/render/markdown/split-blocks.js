@@ -78,18 +78,10 @@ function splitList(tokens, start, end, lineStarts, maxChars, Token) {
   });
 }
 
-// Replaces the top-level block at [start, end) by parts of about maxChars; returns whether it did.
+// The parts of about maxChars that replace the top-level block at [start, end), or null.
 export function splitLargeBlock(tokens, start, end, lineStarts, maxChars, Token) {
   const type = tokens[start].type;
-  let replacement = null;
-  if (type === 'table_open') replacement = splitTable(tokens, start, end, lineStarts, maxChars, Token);
-  else if (type === 'bullet_list_open' || type === 'ordered_list_open') replacement = splitList(tokens, start, end, lineStarts, maxChars, Token);
-  if (!replacement) return false;
-  // In place (the block parser holds this array) and without spreading a
-  // huge array into call arguments.
-  const rest = tokens.slice(end);
-  tokens.length = start;
-  for (const token of replacement) tokens.push(token);
-  for (const token of rest) tokens.push(token);
-  return true;
+  if (type === 'table_open') return splitTable(tokens, start, end, lineStarts, maxChars, Token);
+  if (type === 'bullet_list_open' || type === 'ordered_list_open') return splitList(tokens, start, end, lineStarts, maxChars, Token);
+  return null;
 }
