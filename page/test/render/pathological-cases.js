@@ -92,6 +92,9 @@ export const EXTENSION_CASES = [
     assert.equal(count(html, /class="footnote-item"/g), 1);
     assert.ok(count(html, /class="footnote-backref"/g) >= 19000);
   }],
+  // Each level parses the description inside it again.
+  ['images nested around long text', () => `${'!['.repeat(40)}${'a* '.repeat(20000)}${'](u)'.repeat(40)}`,
+    (html) => assert.deepEqual([count(html, /<img/g), count(html, /a\* /g)], [1, 20000])],
   ['many footnotes', () => lines(10000, (i) => `x[^${i}]\n\n[^${i}]: note ${i}\n\n`),
     (html) => assert.equal(count(html, /<li id="fn\d+" class="footnote-item"><p data-line="\d+">note \d+/g), 10000)],
   ['rows short of a wide header', () => `|${'a|'.repeat(1000)}\n|${'-|'.repeat(1000)}\n${'x\n'.repeat(20000)}`, (html) => {
