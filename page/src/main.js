@@ -6,7 +6,7 @@ import { acceptDrops } from './ui/drop-zone.js';
 import { Find } from './ui/find.js';
 import { isHostMessage } from './ui/host-messages.js';
 import { hasHost, listen } from './ui/host.js';
-import { setLanguage, t } from './ui/i18n.js';
+import { hostText, setLanguage, t } from './ui/i18n.js';
 import { SnapshotImages } from './ui/images.js';
 import { bindKeys } from './ui/keys.js';
 import { guardLinks } from './ui/links.js';
@@ -60,7 +60,7 @@ onSystemThemeChange(() => {
 
 reader.on('document', (message) => {
   banner.clear();
-  if (message.resourceWarning) banner.add(message.resourceWarning);
+  if (message.resourceWarning) banner.add(hostText(message.resourceWarningCode, message.resourceWarning));
   if (message.navigation) toolbar.setNavigation(message.navigation);
   if (message.recent) toolbar.setRecent(message.recent);
   toolbar.setDocument(true);
@@ -85,8 +85,8 @@ const handlers = {
   document: (message) => reader.show(message),
   navigation: (message) => toolbar.setNavigation(message),
   resourcesPrepared: (message) => images.prepared(message),
-  status: (message) => toasts.show(message.message, 'status'),
-  error: (message) => toasts.show(message.message, 'error'),
+  status: (message) => toasts.show(hostText(message.code, message.message), 'status'),
+  error: (message) => toasts.show(hostText(message.code, message.message), 'error'),
   action: (message) => run(message.action === 'historyBack' ? 'back' : 'forward'),
 };
 

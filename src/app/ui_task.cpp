@@ -18,7 +18,7 @@ void runUiTask(UiTask* task) {
         try {
             (*task)();
         } catch (...) {
-            postError("操作を処理できませんでした。");
+            postError(page_text::OPERATION_FAILED);
         }
     }
     delete task;

@@ -17,12 +17,6 @@ namespace quorva {
 
 namespace {
 
-constexpr char NOT_A_DOCUMENT[] = "ローカルドライブまたは WSL 内の Markdown / テキストファイルを選んでください。";
-constexpr char CANNOT_READ[] =
-    "ファイルを読み込めません。存在・アクセス権とサイズ（8 MiB 以下）を確認してください。";
-constexpr char NOT_TEXT[] = "テキストとして読み込めません。UTF-8 / UTF-16 / Shift-JIS に対応しています。";
-constexpr char NO_FOLDER_CHECK[] =
-    "文書を開きました。この WSL 環境ではフォルダーの確認ができないため、相対画像・相対リンクは利用できません。";
 constexpr std::uint64_t SNAPSHOT_WINDOW_MS = 10'000;
 
 bool isWslPath(const std::u16string& path) { return classifyPath(path).kind == PathKind::Wsl; }
@@ -42,7 +36,10 @@ nlohmann::json documentMessage(const DocumentRecord& record, std::string&& text,
     if (record.isWsl) {
         message["snapshotId"] = record.snapshot.id;
         imageBase = snapshotBaseUrl(toWide(record.snapshot.id, CP_UTF8, 0));
-        if (record.resolvedFolder.empty()) message["resourceWarning"] = NO_FOLDER_CHECK;
+        if (record.resolvedFolder.empty()) {
+            message["resourceWarning"] = page_text::FOLDER_UNCHECKED.text;
+            message["resourceWarningCode"] = page_text::FOLDER_UNCHECKED.code;
+        }
     }
     message["imageBaseUrl"] = toUtf8(imageBase);
     if (!fragment.empty()) message["fragment"] = fragment;
@@ -79,7 +76,7 @@ void openDocument(const std::u16string& path, OpenMode mode, bool isReload, cons
                   const std::u16string& requiredDirectory) {
     const std::u16string p = fullPath(path);
     if (p.empty() || !hasDocumentExtension(p)) {
-        postError(NOT_A_DOCUMENT);
+        postError(page_text::NOT_A_DOCUMENT);
         return;
     }
     if (!canOpenInMode(p, mode)) return;
@@ -88,13 +85,13 @@ void openDocument(const std::u16string& path, OpenMode mode, bool isReload, cons
     std::string bytes;
     std::u16string finalFilePath;
     if (!readWholeFile(p, MAX_DOCUMENT_BYTES, bytes, &finalFilePath, requiredDirectory)) {
-        postError(CANNOT_READ);
+        postError(page_text::CANNOT_READ_FILE);
         return;
     }
     std::string text;
     std::string encoding;
     if (!decodeText(bytes, text, encoding)) {
-        postError(NOT_TEXT);
+        postError(page_text::NOT_TEXT);
         return;
     }
     std::string().swap(bytes);

@@ -9,23 +9,13 @@
 
 namespace quorva {
 
-namespace {
-
-constexpr char FOLDER_UNKNOWN[] =
-    "この環境では文書フォルダーを確認できません。リンク先は「ファイルを開く」から直接選んでください。";
-constexpr char NOT_RELATIVE[] = "このリンクは文書と同じフォルダー内の Markdown への相対パスではありません。";
-constexpr char NOT_A_DOCUMENT[] = "Markdown / テキスト以外のローカルファイルは開けません。";
-constexpr char NOT_FOUND[] = "リンク先が見つからないか、文書フォルダーの外を参照しています。";
-
-}  // namespace
-
 void openRelative(const std::string& href) {
     // Copies: opening the target replaces the current document.
     const std::u16string folder = currentDocument().folder;
     const std::u16string resolvedFolder = currentDocument().resolvedFolder;
     if (folder.empty()) return;
     if (resolvedFolder.empty()) {
-        postError(FOLDER_UNKNOWN);
+        postError(page_text::LINK_FOLDER_UNKNOWN);
         return;
     }
     std::u16string link = toWide(href, CP_UTF8, MB_ERR_INVALID_CHARS);
@@ -36,19 +26,19 @@ void openRelative(const std::string& href) {
     }
     const std::u16string rel = relativeLinkPath(link);
     if (rel.empty()) {
-        postError(NOT_RELATIVE);
+        postError(page_text::LINK_NOT_RELATIVE);
         return;
     }
     const std::u16string target = fullPath(folder + u"\\" + rel);
     if (target.empty() || !hasDocumentExtension(target)) {
-        postError(NOT_A_DOCUMENT);
+        postError(page_text::LINK_NOT_A_DOCUMENT);
         return;
     }
     // Nothing is opened before the link's route is known to stay in the folder: opening a
     // link that leads to a hung mount would block here.
     const std::u16string inside = resolveInside(resolvedFolder, rel);
     if (inside.empty()) {
-        postError(NOT_FOUND);
+        postError(page_text::LINK_NOT_FOUND);
         return;
     }
     // Held open until the document is read, with full sharing so the read is not hindered.
@@ -56,7 +46,7 @@ void openRelative(const std::string& href) {
                                                    platform::FileShare::ReadWriteDelete,
                                                    platform::FileDisposition::OpenExisting));
     if (handle.get() == platform::INVALID_FILE_HANDLE || !isInside(finalPathOfHandle(handle.get()), resolvedFolder)) {
-        postError(NOT_FOUND);
+        postError(page_text::LINK_NOT_FOUND);
         return;
     }
     openDocument(target, OpenMode::RelativeLink, false, fragment, resolvedFolder);

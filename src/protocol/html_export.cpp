@@ -13,11 +13,6 @@ namespace {
 constexpr std::size_t MAX_EXPORT_BYTES = 33'554'432;
 constexpr std::size_t MAX_NAME_UNITS = 200;
 constexpr char16_t DEFAULT_NAME[] = u"document.html";
-constexpr char TOO_LARGE[] = "HTML が大きすぎるため保存できません（32 MiB 上限）。";
-constexpr char NO_START_FOLDER[] = "保存先フォルダーを開けませんでした。";
-constexpr char NO_DESTINATION[] = "保存先を取得できませんでした。";
-constexpr char NOT_SAVED[] = "HTML を保存できませんでした。";
-constexpr char SAVED[] = "HTML を保存しました。";
 
 bool isForbiddenInName(char16_t unit) {
     return unit < 0x20 || std::u16string_view(u"<>:\"/\\|?*").find(unit) != std::u16string_view::npos;
@@ -41,7 +36,7 @@ void exportHtml(const nlohmann::json& message) {
     const auto content = message.find("content");
     if (content == message.end() || !content->is_string()) return;
     if (content->get_ref<const std::string&>().size() > MAX_EXPORT_BYTES) {
-        postError(TOO_LARGE);
+        postError(page_text::HTML_TOO_LARGE);
         return;
     }
     platform::FileSaveDialog dialog;
@@ -52,19 +47,19 @@ void exportHtml(const nlohmann::json& message) {
     dialog.setTitle(u"HTML として保存");
     // Always the program's folder, never wherever the last save went.
     if (!dialog.setFolder(app.appDir)) {
-        postError(NO_START_FOLDER);
+        postError(page_text::SAVE_FOLDER_UNAVAILABLE);
         return;
     }
     switch (dialog.show(app.window)) {
     case platform::SaveDialogResult::Cancelled: return;
-    case platform::SaveDialogResult::Failed: postError(NO_DESTINATION); return;
+    case platform::SaveDialogResult::Failed: postError(page_text::SAVE_TARGET_UNAVAILABLE); return;
     case platform::SaveDialogResult::Chosen: break;
     }
     if (!writeWholeFile(dialog.chosenPath(), content->get_ref<const std::string&>())) {
-        postError(NOT_SAVED);
+        postError(page_text::HTML_NOT_SAVED);
         return;
     }
-    postToPage({{"type", "status"}, {"message", SAVED}});
+    postStatus(page_text::HTML_SAVED);
 }
 
 }  // namespace quorva

@@ -13,8 +13,12 @@ void postToPage(const nlohmann::json& message) {
     app.webView->PostWebMessageAsJson(wide.c_str());
 }
 
-void postError(const std::string& text) {
-    postToPage({{"type", "error"}, {"message", text}});
+void postError(const PageText& text) {
+    postToPage({{"type", "error"}, {"code", text.code}, {"message", text.text}});
+}
+
+void postStatus(const PageText& text) {
+    postToPage({{"type", "status"}, {"code", text.code}, {"message", text.text}});
 }
 
 std::string stringMember(const nlohmann::json& message, const char* key) {

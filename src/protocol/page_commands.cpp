@@ -16,8 +16,6 @@ namespace quorva {
 
 namespace {
 
-constexpr char NO_DROP_SUPPORT[] =
-    "この WebView2 ではドロップを読み取れません。「開く」から選択してください。";
 constexpr std::size_t MAX_CLIPBOARD_BYTES = 16'777'216;
 
 // A recent-list element must be an object with a string path; anything else is a broken
@@ -61,7 +59,7 @@ void openDroppedFile(ICoreWebView2WebMessageReceivedEventArgs* args) {
     ComRef<ICoreWebView2ObjectCollectionView> objects;
     if (!tryQueryInterface(args, IID_ICoreWebView2WebMessageReceivedEventArgs2, *args2.put()) || !args2 ||
         FAILED(args2->get_AdditionalObjects(objects.put())) || !objects) {
-        postError(NO_DROP_SUPPORT);
+        postError(page_text::DROP_UNREADABLE);
         return;
     }
     UINT32 count = 0;

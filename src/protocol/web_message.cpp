@@ -13,8 +13,6 @@ namespace quorva {
 
 namespace {
 
-constexpr char FAILED_REQUEST[] = "操作を処理できませんでした。";
-
 bool fromShownAppPage(ICoreWebView2* webView, ICoreWebView2WebMessageReceivedEventArgs* args) {
     const auto sender = comString([&](LPWSTR* out) { return args->get_Source(out); });
     const auto shown = comString([&](LPWSTR* out) { return webView->get_Source(out); });
@@ -35,7 +33,7 @@ void receive(ICoreWebView2* webView, ICoreWebView2WebMessageReceivedEventArgs* a
     try {
         message = nlohmann::json::parse(text);
     } catch (...) {
-        postError(FAILED_REQUEST);
+        postError(page_text::OPERATION_FAILED);
         return;
     }
     text = std::string();
@@ -46,7 +44,7 @@ void receive(ICoreWebView2* webView, ICoreWebView2WebMessageReceivedEventArgs* a
     try {
         dispatchPageMessage(type->get<std::string>(), message, args);
     } catch (...) {
-        postError(FAILED_REQUEST);
+        postError(page_text::OPERATION_FAILED);
     }
 }
 

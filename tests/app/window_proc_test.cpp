@@ -7,6 +7,7 @@
 #include "app/window_messages.h"
 #include "support/app_state_reset.h"
 #include "support/fake_webview.h"
+#include "support/page_texts.h"
 #include "support/temp_dir.h"
 
 namespace quorva {
@@ -130,7 +131,7 @@ TEST_F(WindowProcTest, FailingTasksBecomeAnErrorForThePage) {
     postUiTask([&] { ++runs; });
     drain();
     EXPECT_EQ(runs, 2) << "the loop goes on after a failure";
-    const json error = {{"type", "error"}, {"message", "操作を処理できませんでした。"}};
+    const json error = test::errorMessage(test::OPERATION_FAILED);
     EXPECT_EQ(webView.posted, (std::vector<json>{error, error}));
 }
 

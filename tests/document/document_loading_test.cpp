@@ -104,8 +104,6 @@ TEST_F(DocumentLoadingTest, DocumentsInsideWslGetANewSnapshotEachAndNoWatcher) {
         {"a drive folder linked into WSL", u"C:\\linked\\c.md", "c.md", false},
         {"wsl$, the same file again", u"\\\\wsl$\\Ubuntu\\home\\a.md", "a.md", false},
     };
-    const std::string warning =
-        "文書を開きました。この WSL 環境ではフォルダーの確認ができないため、相対画像・相対リンクは利用できません。";
     std::uint64_t id = 0;
     for (const Case& c : cases) {
         ++id;
@@ -118,8 +116,10 @@ TEST_F(DocumentLoadingTest, DocumentsInsideWslGetANewSnapshotEachAndNoWatcher) {
             << c.situation;
         EXPECT_EQ(message["manualReload"], true) << c.situation;
         EXPECT_EQ(message.contains("resourceWarning"), c.warning) << c.situation;
+        EXPECT_EQ(message.contains("resourceWarningCode"), c.warning) << c.situation;
         if (c.warning) {
-            EXPECT_EQ(message["resourceWarning"], warning);
+            EXPECT_EQ(message["resourceWarning"], test::FOLDER_UNCHECKED.text);
+            EXPECT_EQ(message["resourceWarningCode"], test::FOLDER_UNCHECKED.code);
         }
         EXPECT_EQ(title(), c.name + " \u2014 Kestrune");
         EXPECT_EQ(app.snapshotCounter, id);
@@ -146,7 +146,7 @@ TEST_F(DocumentLoadingTest, AFailedLoadReportsWhyAndChangesNothingElse) {
 
     struct Case {
         std::u16string path;
-        std::string error;
+        test::ToldText error;
         std::u16string requiredDirectory = {};  // none unless given
     };
     const Case cases[] = {

@@ -17,11 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const std::string FOLDER_UNKNOWN =
-    "この環境では文書フォルダーを確認できません。リンク先は「ファイルを開く」から直接選んでください。";
-const std::string NOT_RELATIVE = "このリンクは文書と同じフォルダー内の Markdown への相対パスではありません。";
-const std::string NOT_A_DOCUMENT = "Markdown / テキスト以外のローカルファイルは開けません。";
-const std::string NOT_FOUND = "リンク先が見つからないか、文書フォルダーの外を参照しています。";
+const test::ToldText& FOLDER_UNKNOWN = test::LINK_FOLDER_UNKNOWN;
+const test::ToldText& NOT_RELATIVE = test::LINK_NOT_RELATIVE;
+const test::ToldText& NOT_A_DOCUMENT = test::LINK_NOT_A_DOCUMENT;
+const test::ToldText& NOT_FOUND = test::LINK_NOT_FOUND;
 
 // C:\docs\a.md is shown; beside it are documents, a folder, an image and links.
 class LinkFollowingTest : public test::DocumentHostTest {
@@ -41,25 +40,25 @@ TEST_F(LinkFollowingTest, LinksOpenDocumentsInTheFolderAndBelowOnly) {
     struct Case {
         std::string href;
         std::u16string opened;  // empty: refused with `error`
-        std::string error;
+        test::ToldText error;
         std::optional<std::string> fragment;
     };
     const Case cases[] = {
-        {"b.md", u"C:\\docs\\b.md", "", {}},
-        {"a.md#top", u"C:\\docs\\a.md", "", "top"},  // the shown document again: a new visit
-        {"sub/c.md", u"C:\\docs\\sub\\c.md", "", {}},
-        {"./sub//c.md", u"C:\\docs\\sub\\c.md", "", {}},
-        {"sub%2Fc.md", u"C:\\docs\\sub\\c.md", "", {}},
-        {"sub%5Cc.md", u"C:\\docs\\sub\\c.md", "", {}},
-        {"a%20b.md", u"C:\\docs\\a b.md", "", {}},
-        {"a+b.md", u"C:\\docs\\a+b.md", "", {}},
-        {"README", u"C:\\docs\\README", "", {}},
-        {"alias.md", u"C:\\docs\\alias.md", "", {}},  // a link that stays inside
-        {"b.md#intro", u"C:\\docs\\b.md", "", "intro"},
-        {"b.md#%E8%A6%8B%E5%87%BA%E3%81%97", u"C:\\docs\\b.md", "", "見出し"},
-        {"b.md#%zz", u"C:\\docs\\b.md", "", {}},
-        {"b.md#", u"C:\\docs\\b.md", "", {}},
-        {"b.md#a#b", u"C:\\docs\\b.md", "", "a#b"},
+        {"b.md", u"C:\\docs\\b.md", {}, {}},
+        {"a.md#top", u"C:\\docs\\a.md", {}, "top"},  // the shown document again: a new visit
+        {"sub/c.md", u"C:\\docs\\sub\\c.md", {}, {}},
+        {"./sub//c.md", u"C:\\docs\\sub\\c.md", {}, {}},
+        {"sub%2Fc.md", u"C:\\docs\\sub\\c.md", {}, {}},
+        {"sub%5Cc.md", u"C:\\docs\\sub\\c.md", {}, {}},
+        {"a%20b.md", u"C:\\docs\\a b.md", {}, {}},
+        {"a+b.md", u"C:\\docs\\a+b.md", {}, {}},
+        {"README", u"C:\\docs\\README", {}, {}},
+        {"alias.md", u"C:\\docs\\alias.md", {}, {}},  // a link that stays inside
+        {"b.md#intro", u"C:\\docs\\b.md", {}, "intro"},
+        {"b.md#%E8%A6%8B%E5%87%BA%E3%81%97", u"C:\\docs\\b.md", {}, "見出し"},
+        {"b.md#%zz", u"C:\\docs\\b.md", {}, {}},
+        {"b.md#", u"C:\\docs\\b.md", {}, {}},
+        {"b.md#a#b", u"C:\\docs\\b.md", {}, "a#b"},
         {"", u"", NOT_RELATIVE, {}},
         {"#top", u"", NOT_RELATIVE, {}},
         {"../x.md", u"", NOT_RELATIVE, {}},

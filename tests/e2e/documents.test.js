@@ -102,6 +102,30 @@ describe('a document named on the command line', () => {
   }
 });
 
+describe('a document that cannot be read, with the interface in English', () => {
+  let app;
+  after(() => app?.dispose());
+
+  test('is reported in English; the host sends its Japanese text with the code', async () => {
+    app = await launchWith({
+      'app/data/settings.json': JSON.stringify({ version: 1, settings: { language: 'en' }, recent: [] }),
+      'c/docs/other.md': '# Other',
+    }, (it) => ({ args: [path.join(it.root, 'c/docs/missing.md')] }));
+    const error = await app.waitForMessage('the error', (message) => message?.type === 'error');
+    assert.deepEqual(error, {
+      type: 'error',
+      code: 'cannotReadFile',
+      message: 'ファイルを読み込めません。存在・アクセス権とサイズ（8 MiB 以下）を確認してください。',
+    });
+    const shown = await waitFor('the error on the page', async () => {
+      const texts = await app.page.locator('[data-ui="toasts"] [role="alert"] .toast-text').allTextContents();
+      return texts.length > 0 && texts;
+    });
+    assert.deepEqual(shown,
+      ['The file cannot be read. Check that it exists, that you may read it and that it is at most 8 MiB.']);
+  });
+});
+
 describe('links, history and reload', () => {
   let app;
   before(async () => {
@@ -324,7 +348,7 @@ describe('dialogs and the clipboard', () => {
     fs.writeFileSync(answers(), `${target}\n`);
     const content = '<!DOCTYPE html>\r\n<html><body>\r\n<p>日本語 ü 😀</p>\n</body></html>\r\n';
     const status = await request(app, { type: 'exportHtml', content, name: 'notes.md' }, 'status');
-    assert.deepEqual(status, { type: 'status', message: 'HTML を保存しました。' });
+    assert.deepEqual(status, { type: 'status', code: 'htmlSaved', message: 'HTML を保存しました。' });
     assert.deepEqual(fs.readFileSync(target), Buffer.from(content, 'utf8'));
     assert.deepEqual(dialogs(), [saveDialog()]);
   });

@@ -38,7 +38,7 @@ describe('the page message channel', () => {
     // A lone surrogate survives JSON.stringify only as the escape \ud800, which strict
     // JSON parsers refuse: a way for a page can hand the host JSON it cannot parse.
     assert.deepEqual(await repliesBefore([{ type: 'noSuchType', text: '\ud800' }]),
-      [{ type: 'error', message: GENERIC_ERROR }]);
+      [{ type: 'error', code: 'operationFailed', message: GENERIC_ERROR }]);
   });
 
   test('strings, unknown and outgoing-only types and malformed types get no reply', async () => {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using test::errorMessage;
 
-const json SAVED = {{"type", "status"}, {"message", "HTML を保存しました。"}};
+const json SAVED = test::statusMessage(test::HTML_SAVED);
 constexpr std::size_t LIMIT = 33'554'432;
 
 TEST(ExportFileName, SuggestedNamesBecomeOneSafeHtmlFileName) {
@@ -134,12 +134,14 @@ TEST_F(HtmlExportTest, EveryOtherOutcomeLeavesNoFile) {
         {"content that is a number", 5, u"C:\\app", target, {}, false},
         {"content that is an array", json::array({"<p>"}), u"C:\\app", target, {}, false},
         {"content one byte over the limit", std::string(LIMIT + 1, 'h'), u"C:\\app", target,
-         {errorMessage("HTML が大きすぎるため保存できません（32 MiB 上限）。")}, false},
+         {errorMessage(test::HTML_TOO_LARGE)}, false},
         {"the program's folder is gone", "<p>", u"C:\\nowhere", target,
-         {errorMessage("保存先フォルダーを開けませんでした。")}, false},
+         {errorMessage(test::SAVE_FOLDER_UNAVAILABLE)}, false},
         {"the user cancels", "<p>", u"C:\\app", "cancel", {}, true},
+        {"the choice has no Windows path", "<p>", u"C:\\app", out("page?.html").string(),
+         {errorMessage(test::SAVE_TARGET_UNAVAILABLE)}, true},
         {"the target cannot be written", "<p>", u"C:\\app", out("folder.html").string(),
-         {errorMessage("HTML を保存できませんでした。")}, true},
+         {errorMessage(test::HTML_NOT_SAVED)}, true},
     };
     for (const Case& c : cases) {
         fs::remove(answers() + ".log");

@@ -24,8 +24,8 @@ using test::CANNOT_READ;
 using test::errorMessage;
 using test::NOT_A_DOCUMENT;
 
-const std::string FAILED = "操作を処理できませんでした。";
-const std::string NO_DROP_SUPPORT = "この WebView2 ではドロップを読み取れません。「開く」から選択してください。";
+const test::ToldText& FAILED = test::OPERATION_FAILED;
+const test::ToldText& NO_DROP_SUPPORT = test::DROP_UNREADABLE;
 
 class PageCommandsTest : public test::DocumentHostTest {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "protocol/app_page.h"
 #include "support/host_fixture.h"
+#include "support/page_texts.h"
 
 namespace quorva {
 namespace {
@@ -16,7 +17,7 @@ using namespace platform;
 using nlohmann::json;
 
 const std::u16string APP_PAGE = u"https://app.kestrune.invalid/index.html";
-const json FAILED = {{"type", "error"}, {"message", "操作を処理できませんでした。"}};
+const json FAILED = test::errorMessage(test::OPERATION_FAILED);
 
 class WebMessageTest : public test::HostTest {
 protected:

@@ -12,16 +12,10 @@
 #include "document/text_encoding.h"
 #include "platform/window.h"
 #include "support/host_fixture.h"
+#include "support/page_texts.h"
 #include "support/volumes.h"
 
 namespace quorva::test {
-
-inline const std::string NOT_A_DOCUMENT = "ローカルドライブまたは WSL 内の Markdown / テキストファイルを選んでください。";
-inline const std::string CANNOT_READ =
-    "ファイルを読み込めません。存在・アクセス権とサイズ（8 MiB 以下）を確認してください。";
-inline const std::string NOT_TEXT = "テキストとして読み込めません。UTF-8 / UTF-16 / Shift-JIS に対応しています。";
-
-inline nlohmann::json errorMessage(const std::string& text) { return {{"type", "error"}, {"message", text}}; }
 
 class DocumentHostTest : public HostTest {
 protected:

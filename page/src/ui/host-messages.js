@@ -27,6 +27,7 @@ const SHAPES = new Map(Object.entries({
     imageBaseUrl: 'string?',
     fragment: 'string?',
     resourceWarning: 'string?',
+    resourceWarningCode: 'string?',
     navigationId: 'string?',
     navigation: 'navigation?',
     historyNavigation: 'boolean?',
@@ -37,8 +38,8 @@ const SHAPES = new Map(Object.entries({
   },
   navigation: { canGoBack: 'boolean', canGoForward: 'boolean' },
   resourcesPrepared: { snapshotId: 'string', unavailable: 'count' },
-  status: { message: 'string' },
-  error: { message: 'string' },
+  status: { message: 'string', code: 'string?' },
+  error: { message: 'string', code: 'string?' },
   action: { action: 'action' },
 }));
 

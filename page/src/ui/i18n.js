@@ -1,4 +1,4 @@
-import { STRINGS } from './strings.js';
+import { HOST_TEXTS, STRINGS } from './strings.js';
 
 const LANGUAGES = Object.keys(STRINGS);
 let language = 'ja';
@@ -6,6 +6,12 @@ let language = 'ja';
 export function t(key, values = {}) {
   const text = STRINGS[language][key] ?? STRINGS.ja[key] ?? key;
   return text.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+}
+
+// A text the host sent: the interface language's own for a code it knows, else the host's.
+export function hostText(code, text) {
+  const own = HOST_TEXTS[language];
+  return own && typeof code === 'string' && Object.hasOwn(own, code) ? own[code] : text;
 }
 
 // Static markup names its texts with data attributes, so a language switch is one pass.

@@ -1,4 +1,4 @@
-// Interface texts. Texts that come from the host are shown as they arrive.
+// Interface texts.
 export const STRINGS = {
   ja: {
     toolbar: 'ツールバー',
@@ -113,5 +113,27 @@ export const STRINGS = {
     noWebView: 'Open this page inside Kestrune.',
     documentLabel: 'Document',
     statusLine: 'Document information',
+  },
+};
+
+// The host's texts arrive in Japanese with a code; another language has its own text for
+// each code it knows, and shows the host's text for any other.
+export const HOST_TEXTS = {
+  en: {
+    operationFailed: 'The operation could not be completed.',
+    notADocument: 'Choose a Markdown or text file on a local drive or in WSL.',
+    cannotReadFile: 'The file cannot be read. Check that it exists, that you may read it and that it is at most 8 MiB.',
+    notText: 'The file cannot be read as text. UTF-8, UTF-16 and Shift-JIS are supported.',
+    folderUnchecked: 'Document opened. This WSL environment cannot check the document\'s folder, so relative images and links are not available.',
+    linkFolderUnknown: 'The document\'s folder cannot be checked here. Choose the link\'s target with Open instead.',
+    linkNotRelative: 'This link is not a relative path to a Markdown file in the document\'s folder.',
+    linkNotADocument: 'Local files other than Markdown and text cannot be opened.',
+    linkNotFound: 'The link\'s target was not found, or it lies outside the document\'s folder.',
+    dropUnreadable: 'This WebView2 cannot read dropped files. Choose the file with Open instead.',
+    htmlTooLarge: 'The HTML is too large to save (32 MiB at most).',
+    saveFolderUnavailable: 'The folder to save in could not be opened.',
+    saveTargetUnavailable: 'Where to save could not be determined.',
+    htmlNotSaved: 'The HTML could not be saved.',
+    htmlSaved: 'HTML saved.',
   },
 };

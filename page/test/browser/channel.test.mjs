@@ -34,6 +34,8 @@ describe('the message channel', () => {
       { type: 'navigation', canGoBack: 'yes', canGoForward: true },
       { type: 'navigation', canGoBack: true },
       { type: 'error' },
+      { type: 'error', message: 'ファイルを読み込めません。', code: 5 },
+      { ...valid, resourceWarning: '注意', resourceWarningCode: null },
       { type: 'status', message: 7 },
       { type: 'action', action: 'historyUp' },
       { type: 'action' },
@@ -61,6 +63,35 @@ describe('the message channel', () => {
     assert.equal(await session.page.locator(`${ui('toasts')} [role="alert"]`).count(), 1);
     assert.match(await documentText(), /Still here/);
     assert.equal(await session.page.locator(ui('status-name')).textContent(), 'kept.md');
+  });
+
+  test('host texts follow the interface language by their code; the host\'s text stands for any other', async () => {
+    const lastToast = async () => (await toasts()).at(-1);
+    const banner = () => session.page.locator(`${ui('banner')} .banner-text`).allTextContents();
+    const warning = 'この WSL 環境ではフォルダーの確認ができません。';
+    const cases = [
+      [{ type: 'error', code: 'cannotReadFile', message: 'ファイルを読み込めません。' },
+        'ファイルを読み込めません。',
+        'The file cannot be read. Check that it exists, that you may read it and that it is at most 8 MiB.'],
+      [{ type: 'status', code: 'htmlSaved', message: 'HTML を保存しました。' }, 'HTML を保存しました。', 'HTML saved.'],
+      [{ type: 'error', code: 'notYetKnown', message: '新しい知らせ' }, '新しい知らせ', '新しい知らせ'],
+      [{ type: 'error', code: 'toString', message: '継承した名前' }, '継承した名前', '継承した名前'],
+      [{ type: 'error', message: 'コードのない知らせ' }, 'コードのない知らせ', 'コードのない知らせ'],
+    ];
+    for (const language of ['en', 'ja']) {
+      await session.init({ language });
+      for (const [message, ja, en] of cases) {
+        await session.send(message);
+        assert.equal(await lastToast(), language === 'en' ? en : ja, `${language} ${message.code}`);
+      }
+      await session.show({ resourceWarning: warning, resourceWarningCode: 'folderUnchecked' });
+      assert.deepEqual(await banner(), [language === 'en'
+        ? 'Document opened. This WSL environment cannot check the document\'s folder, so relative images and links are not available.'
+        : warning]);
+      await session.show({ resourceWarning: warning, resourceWarningCode: 'notYetKnown' });
+      assert.deepEqual(await banner(), [warning]);
+    }
+    assert.deepEqual(session.errors, []);
   });
 
   test('the status line names the document and its encoding', async () => {
