@@ -28,7 +28,9 @@ const reader = new Reader({ scroller, container, settings });
 const toasts = new Toasts(part('toasts'));
 const banner = new Banner(part('banner'));
 const images = new SnapshotImages({ container, banner });
-const outline = new Outline({ panel: part('outline'), list: part('outline-list'), scroller });
+const outline = new Outline({
+  panel: part('outline'), list: part('outline-list'), scroller, onSelect: (element) => reader.goTo(element),
+});
 const find = new Find({ bar: part('find'), container, scroller });
 const statusLine = new StatusLine({ name: part('status-name'), details: part('status-details') });
 const settingsPanel = new SettingsPanel({ dialog: part('settings'), settings });
