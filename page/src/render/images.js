@@ -8,7 +8,8 @@ function allowButton(document, site, label) {
   const button = document.createElement('button');
   button.type = 'button';
   button.className = 'remote-image-allow';
-  button.textContent = label.replace('{site}', site);
+  // A function, as a host name may hold "$&", which a replacement string would expand.
+  button.textContent = label.replace('{site}', () => site);
   allowButtons.set(button, site);
   return button;
 }

@@ -27,9 +27,8 @@ const flag = (value, fallback) => (typeof value === 'boolean' ? value : fallback
 // Host names as the browser writes them, each once; the newest are kept.
 function sites(value) {
   if (!Array.isArray(value)) return [];
-  const kept = value.filter((site, index) => typeof site === 'string'
-    && remoteImageSite(`https://${site}/`) === site && value.indexOf(site) === index);
-  return kept.slice(-MAX_SITES);
+  const kept = new Set(value.filter((site) => typeof site === 'string' && remoteImageSite(`https://${site}/`) === site));
+  return [...kept].slice(-MAX_SITES);
 }
 
 function normalize(raw) {

@@ -151,6 +151,8 @@ test('image policy on the DOM', async (t) => {
     const forged = document.createElement('button');
     forged.className = 'remote-image-allow';
     assert.equal(siteToAllow(forged), null, 'a button the document made allows nothing');
+    const odd = apply('<img src="https://a$&b.example/t.png">').holder.querySelector('button');
+    assert.equal(odd.textContent, 'a$&b.example を許可', 'the host name is shown as it is');
   });
   await t.test('unusable sources load nothing', () => {
     const { holder } = apply('<img src="../x.png" alt="x"><img src="javascript:alert(1)">');
