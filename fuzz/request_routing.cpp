@@ -1,6 +1,6 @@
 // Every request of the web view, against an app folder and a loaded document. Two leading
 // bytes pick the resource context, the method, the Origin header, whether the document is
-// a WSL one and whether remote images are allowed; the rest is the URL.
+// a WSL one, whether remote images are allowed and whether one site is; the rest is the URL.
 #include "app/app_state.h"
 #include "fuzz_input.h"
 #include "resources/request_routing.h"
@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.environment = &environment;
     app.assetsDir = app.assetsRoot = folders.windows("assets");
     app.settings = {{"allowRemoteImages", (data[1] & 1) != 0}};
+    if (data[1] & 16) app.settings["remoteImageSites"] = {"example.org"};
     DocumentRecord document;
     document.path = folders.windows("docs/a.md");
     document.folder = document.resolvedFolder = folders.windows("docs");
@@ -55,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (isPrivateOrigin(args.request.uri, u"https://app.kestrune.invalid") ||
         isPrivateOrigin(args.request.uri, u"https://doc.kestrune.invalid"))
         fuzz::require(args.response != nullptr);
+    // Nothing but an image goes on to the network.
+    if (args.response == nullptr) fuzz::require(args.context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE);
     environment.responses.clear();
     test::resetAppState();
     return 0;

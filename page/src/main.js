@@ -7,6 +7,7 @@ import { Find } from './ui/find.js';
 import { isHostMessage } from './ui/host-messages.js';
 import { hasHost, listen } from './ui/host.js';
 import { hostText, setLanguage, t } from './ui/i18n.js';
+import { allowSitesOnClick } from './ui/image-sites.js';
 import { SnapshotImages } from './ui/images.js';
 import { bindKeys } from './ui/keys.js';
 import { guardLinks } from './ui/links.js';
@@ -28,7 +29,9 @@ const reader = new Reader({ scroller, container, settings });
 const toasts = new Toasts(part('toasts'));
 const banner = new Banner(part('banner'));
 const images = new SnapshotImages({ container, banner });
-const outline = new Outline({ panel: part('outline'), list: part('outline-list'), scroller });
+const outline = new Outline({
+  panel: part('outline'), list: part('outline-list'), scroller, onSelect: (element) => reader.goTo(element),
+});
 const find = new Find({ bar: part('find'), container, scroller });
 const statusLine = new StatusLine({ name: part('status-name'), details: part('status-details') });
 const settingsPanel = new SettingsPanel({ dialog: part('settings'), settings });
@@ -50,6 +53,7 @@ settings.onChange((values, previous) => {
   outline.setOpen(values.outlineOpen);
   if (values.zoom !== previous.zoom || values.fontSize !== previous.fontSize) reader.present(values);
   const shownDifferently = values.allowRemoteImages !== previous.allowRemoteImages
+    || values.remoteImageSites.join(' ') !== previous.remoteImageSites.join(' ')
     || values.wrap !== previous.wrap || values.language !== previous.language;
   if (shownDifferently) reader.rerender();
 });
@@ -96,6 +100,7 @@ setLanguage(settings.values.language);
 reader.present(settings.values);
 guardLinks({ container, onFragment: (fragment) => reader.goToFragment(fragment) });
 enableCodeCopy(container);
+allowSitesOnClick({ container, settings });
 acceptDrops({ overlay: part('drop'), onUnsupported: () => toasts.show(t('dropUnsupported'), 'error') });
 bindKeys(run);
 for (const button of document.querySelectorAll('[data-command]')) {

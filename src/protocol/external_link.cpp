@@ -84,11 +84,14 @@ bool hasUnsafeUnit(std::u16string_view url) {
 
 }  // namespace
 
-bool isAllowedExternalUrl(const std::u16string& url) {
-    if (url.empty() || url.size() > MAX_EXTERNAL_URL_UNITS) return false;
-    if (hasUnsafeUnit(url)) return false;
+bool isAllowedExternalUrl(const std::u16string& url) { return allowedExternalHost(url).has_value(); }
+
+std::optional<std::u16string> allowedExternalHost(const std::u16string& url) {
+    if (url.empty() || url.size() > MAX_EXTERNAL_URL_UNITS) return std::nullopt;
+    if (hasUnsafeUnit(url)) return std::nullopt;
     const std::optional<UrlParts> parts = crackUrl(url);
-    return parts && !parts->hostName.empty() && parts->userName.empty() && parts->password.empty();
+    if (!parts || parts->hostName.empty() || !parts->userName.empty() || !parts->password.empty()) return std::nullopt;
+    return std::u16string(parts->hostName);
 }
 
 void openExternal(const std::u16string& url) { platform::openWebLink(url); }

@@ -1,6 +1,7 @@
 // Web links that leave the viewer for the user's browser, and the test that decides which
 // addresses may: the page's "external" request and remote images both pass through it.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace quorva {
@@ -9,6 +10,9 @@ namespace quorva {
 // parseable the way WinHttpCrackUrl parses, with no control character, space or quotation
 // mark.
 bool isAllowedExternalUrl(const std::u16string& url);
+
+// The host name of an address isAllowedExternalUrl accepts, as written; nothing otherwise.
+std::optional<std::u16string> allowedExternalHost(const std::u16string& url);
 
 // Opens the address in the default browser; the outcome is not reported.
 void openExternal(const std::u16string& url);

@@ -7,9 +7,9 @@
 #include "document/relative_links.h"
 #include "document/text_encoding.h"
 #include "platform/webview2/WebView2.h"
-#include "protocol/external_link.h"
 #include "resources/mime_types.h"
 #include "resources/origins.h"
+#include "resources/remote_images.h"
 #include "resources/resource_response.h"
 #include "resources/snapshot.h"
 #include "webview/com_ref.h"
@@ -27,11 +27,6 @@ enum class Origin { None, App, Document };
 
 void refuse(Args* args, int status, std::string_view body) {
     setResourceResponse(args, status, u"text/plain", std::string(body), false);
-}
-
-bool remoteImageAllowed(const std::u16string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
-    return boolSetting("allowRemoteImages", false) && context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE &&
-           toLowerCase(uri).starts_with(u"https://") && isAllowedExternalUrl(uri);
 }
 
 // A script of the page fetching from the document origin says so with its Origin header.
@@ -103,7 +98,9 @@ void route(Args* args) {
                           : uri.starts_with(DOCUMENT_ORIGIN) ? Origin::Document
                                                              : Origin::None;
     if (origin == Origin::None) {
-        if (!remoteImageAllowed(uri, context)) refuse(args, 403, "Network request blocked");
+        const bool isImage = context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE;
+        if (!remoteImageAllowed(uri, isImage, boolSetting("allowRemoteImages", false), app.settings))
+            refuse(args, 403, "Network request blocked");
         return;
     }
     const bool fromPage = origin == Origin::Document && comesFromPage(request.get(), context);

@@ -1,6 +1,6 @@
 // Every request of the web view ends here: the two private origins are answered from the
 // assets folder, the document's folder or its snapshot, everything else is refused unless
-// the user allowed remote images.
+// the user allowed remote images, everywhere or from their site.
 #pragma once
 #include "platform/com.h"
 

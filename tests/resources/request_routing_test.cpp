@@ -265,6 +265,34 @@ TEST_F(RequestRoutingTest, RemoteRequestsAreBlockedUnlessImagesAreAllowed) {
     expectAnswers(rows);
 }
 
+TEST_F(RequestRoutingTest, RemoteImagesOfAnAllowedSiteGoThroughOnTheSameChecksAsWithTheSwitch) {
+    app.settings = {{"remoteImageSites", {"example.org", 7, "Pictures.Example"}}};
+    expectAnswers({
+        {"an https image of the site", u"https://example.org/a.png", IMAGE, LET_THROUGH},
+        {"the site in capitals", u"HTTPS://EXAMPLE.ORG/a.png", IMAGE, LET_THROUGH},
+        {"a site listed in capitals", u"https://pictures.example/a.png", IMAGE, LET_THROUGH},
+        {"the site on another port", u"https://example.org:8443/a.png", IMAGE, LET_THROUGH},
+        {"another site", u"https://example.com/a.png", IMAGE, NETWORK_BLOCKED},
+        {"a subdomain of the site", u"https://img.example.org/a.png", IMAGE, NETWORK_BLOCKED},
+        {"the site as a prefix", u"https://example.org.evil.test/a.png", IMAGE, NETWORK_BLOCKED},
+        {"the site as a suffix", u"https://evilexample.org/a.png", IMAGE, NETWORK_BLOCKED},
+        {"the site with a trailing dot", u"https://example.org./a.png", IMAGE, NETWORK_BLOCKED},
+        {"an http image of the site", u"http://example.org/a.png", IMAGE, NETWORK_BLOCKED},
+        {"a fetch of the site", u"https://example.org/a.png", FETCH, NETWORK_BLOCKED},
+        {"a navigation to the site", u"https://example.org/", DOCUMENT, NETWORK_BLOCKED},
+        {"the site as a user name", u"https://example.org@evil.test/a.png", IMAGE, NETWORK_BLOCKED},
+        {"a user name on the site", u"https://user@example.org/a.png", IMAGE, NETWORK_BLOCKED},
+    });
+
+    const std::vector<Row> stillBlocked = {{"the site", u"https://example.org/a.png", IMAGE, NETWORK_BLOCKED}};
+    for (const nlohmann::json& sites : {nlohmann::json("example.org"), nlohmann::json::array(),
+                                        nlohmann::json{{"example.org", true}}, nlohmann::json{""}}) {
+        SCOPED_TRACE(sites.dump());
+        app.settings = {{"remoteImageSites", sites}};
+        expectAnswers(stillBlocked);
+    }
+}
+
 TEST_F(RequestRoutingTest, ServedFilesAreCappedAt32MiB) {
     loadDocument();
     fs::resize_file(dir.write("docs/big.png", ""), 33'554'432);

@@ -1,7 +1,7 @@
 import { renderDiagram } from './diagrams.js';
 import { createSlicer } from './frames.js';
 import { highlightCode } from './highlight.js';
-import { setImageSources } from './images.js';
+import { setImageSources, siteToAllow } from './images.js';
 import { watchNearViewport } from './lazy.js';
 import { renderMarkdownInto } from './markdown-view.js';
 import { typesetMath } from './math-view.js';
@@ -10,7 +10,7 @@ import { renderTextInto } from './text-view.js';
 import { classifyHref } from './urls.js';
 import { warmUp } from './worker-client.js';
 
-export { setImageSources };
+export { setImageSources, siteToAllow };
 
 const renders = new WeakMap();
 let sanitize = null;
@@ -66,9 +66,15 @@ export function renderDocument(doc, container, options = {}) {
   const context = {
     imageBaseUrl: doc?.imageBaseUrl,
     allowRemoteImages: doc?.allowRemoteImages === true,
+    remoteImageSites: Array.isArray(doc?.remoteImageSites) ? doc.remoteImageSites : [],
     deferImages: doc?.deferImages === true,
     imageUrls: new Set(),
-    labels: { copyCode: 'Copy', remoteImageBlocked: 'Remote image blocked', ...options.labels },
+    labels: {
+      copyCode: 'Copy',
+      remoteImageBlocked: 'Remote image blocked',
+      allowImagesFrom: 'Allow images from {site}',
+      ...options.labels,
+    },
     mark: crypto.randomUUID(),
     sanitize,
     onChunk: (chunk) => observer.observe(chunk),

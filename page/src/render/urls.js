@@ -61,13 +61,30 @@ function resolveBelow(path, base) {
   return base + parts.map(encodeURIComponent).join('/');
 }
 
-// kind: 'local' (from the document's folder), 'remote' (allowed), 'blocked'
-// (remote, not allowed), 'inline' (data: image) or 'invalid'.
-export function resolveImage(rawSrc, { imageBaseUrl, allowRemoteImages }) {
+// The site an https image comes from, as the browser will request it: the exact host
+// name, which is what the host compares. Null for anything else, and for an address
+// carrying a user name or password, which the host never lets through.
+export function remoteImageSite(rawSrc) {
+  const src = clean(rawSrc);
+  if (SCHEME.exec(src)?.[1].toLowerCase() !== 'https') return null;
+  try {
+    const url = new URL(src);
+    return url.username || url.password || !url.hostname ? null : url.hostname;
+  } catch {
+    return null;
+  }
+}
+
+// kind: 'local' (from the document's folder), 'remote' (allowed everywhere, or from its
+// site), 'blocked' (remote, not allowed), 'inline' (data: image) or 'invalid'.
+export function resolveImage(rawSrc, { imageBaseUrl, allowRemoteImages, remoteImageSites = [] }) {
   const src = clean(rawSrc);
   const scheme = SCHEME.exec(src)?.[1].toLowerCase();
   if (scheme === 'data') return /^data:image\//i.test(src) ? { kind: 'inline', url: src } : { kind: 'invalid' };
-  if (scheme === 'http' || scheme === 'https') return { kind: allowRemoteImages ? 'remote' : 'blocked', url: src };
+  if (scheme === 'http' || scheme === 'https') {
+    const allowed = allowRemoteImages || remoteImageSites.includes(remoteImageSite(src));
+    return { kind: allowed ? 'remote' : 'blocked', url: src };
+  }
   if (!src || scheme || /^[/\\#?]/.test(src) || typeof imageBaseUrl !== 'string' || !imageBaseUrl) {
     return { kind: 'invalid' };
   }

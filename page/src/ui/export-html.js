@@ -56,7 +56,7 @@ async function inlineImages(shown, copy) {
 }
 
 function withoutScript(root) {
-  for (const element of root.querySelectorAll('script, noscript, .code-copy')) element.remove();
+  for (const element of root.querySelectorAll('script, noscript, .code-copy, .remote-image-allow')) element.remove();
   for (const element of [root, ...root.querySelectorAll('*')]) {
     for (const attribute of [...element.attributes]) {
       if (attribute.name.startsWith('on')) element.removeAttribute(attribute.name);

@@ -8,6 +8,9 @@ export function guardLinks({ container, onFragment }) {
     const anchor = event.target instanceof Element ? event.target.closest('a, area') : null;
     if (!anchor) return;
     event.preventDefault();
+    // A control inside a link (an image placeholder's button) is not the link.
+    const control = event.target.closest('button');
+    if (control && anchor.contains(control)) return;
     // Middle clicks open like plain ones; other buttons only must not navigate.
     if (event.type === 'auxclick' && event.button !== 1) return;
     if (!container.contains(anchor)) return;

@@ -1,7 +1,5 @@
 // The headings of the document beside it; the one being read is marked as the view moves.
 import { t } from './i18n.js';
-import { scrollToElement } from './position.js';
-import { scrollBehavior } from './theme.js';
 
 // A heading counts as being read once it is this far into the view.
 const READING_LINE = 96;
@@ -10,15 +8,18 @@ export class Outline {
   #panel;
   #list;
   #scroller;
+  #onSelect;
   #headings = [];
   #items = [];
   #current = -1;
   #frame = 0;
 
-  constructor({ panel, list, scroller }) {
+  // onSelect(element): the reader picked that heading.
+  constructor({ panel, list, scroller, onSelect }) {
     this.#panel = panel;
     this.#list = list;
     this.#scroller = scroller;
+    this.#onSelect = onSelect;
     scroller.addEventListener('scroll', () => this.#schedule(), { passive: true });
   }
 
@@ -36,9 +37,7 @@ export class Outline {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = heading.text;
-      button.addEventListener('click', () => {
-        scrollToElement(this.#scroller, heading.element, 0, scrollBehavior());
-      });
+      button.addEventListener('click', () => this.#onSelect(heading.element));
       item.append(button);
       return item;
     });

@@ -84,9 +84,9 @@ function findTarget(container, anchor) {
   return { element, offset: lineOf(element) === line ? anchor.offset : 0 };
 }
 
-export function scrollToElement(scroller, element, offset = 0, behavior = 'instant') {
+export function scrollToElement(scroller, element, offset = 0) {
   const y = scroller.getBoundingClientRect().top + INSET;
-  scroller.scrollBy({ top: element.getBoundingClientRect().top - y + offset, behavior });
+  scroller.scrollBy({ top: element.getBoundingClientRect().top - y + offset, behavior: 'instant' });
 }
 
 // An anchor of null is the top; a place not found leaves the view where it is.

@@ -4,7 +4,8 @@ import { renderDocument } from '../render/index.js';
 import { DOCUMENT_ORIGIN } from './host.js';
 import { t } from './i18n.js';
 import { scrollBehavior } from './theme.js';
-import { PositionMemory, captureAnchor, findFragment, restoreAnchor, scrollToElement } from './position.js';
+import { Landing } from './landing.js';
+import { PositionMemory, captureAnchor, findFragment, restoreAnchor } from './position.js';
 
 const isTextDocument = (name) => /\.txt$/i.test(name);
 
@@ -13,6 +14,7 @@ export class Reader {
   #container;
   #settings;
   #positions = new PositionMemory();
+  #landing;
   #controller = null;
   #message = null;
   #headings = [];
@@ -23,6 +25,7 @@ export class Reader {
     this.#scroller = scroller;
     this.#container = container;
     this.#settings = settings;
+    this.#landing = new Landing(scroller);
     // A place restored after the reader has started moving would pull them back.
     for (const type of ['wheel', 'pointerdown', 'keydown', 'touchstart']) {
       scroller.addEventListener(type, () => { this.#userMoved = true; }, { passive: true });
@@ -68,10 +71,16 @@ export class Reader {
     if (this.#message) restoreAnchor(this.#scroller, this.#container, anchor);
   }
 
-  // A link inside the document: the reader sees the move.
+  // A heading of the outline: the reader sees the move, and nothing puts them back.
+  goTo(element) {
+    this.#userMoved = true;
+    this.#landing.land(element, scrollBehavior());
+  }
+
+  // A link inside the document, as a heading of the outline.
   goToFragment(fragment) {
     const target = findFragment(this.#container, fragment);
-    if (target) scrollToElement(this.#scroller, target, 0, scrollBehavior());
+    if (target) this.goTo(target);
   }
 
   #placeFor(message, previous, here) {
@@ -90,7 +99,7 @@ export class Reader {
       return;
     }
     const target = findFragment(this.#container, place.fragment);
-    if (target) scrollToElement(this.#scroller, target);
+    if (target) this.#landing.land(target);
   }
 
   async #render(place) {
@@ -113,11 +122,17 @@ export class Reader {
         imageBaseUrl: message.imageBaseUrl ?? DOCUMENT_ORIGIN,
         deferImages: message.snapshotId !== undefined,
         allowRemoteImages: values.allowRemoteImages,
+        remoteImageSites: values.remoteImageSites,
         wrap: values.wrap,
       }, this.#container, {
         signal: controller.signal,
         onFirstScreen: placeReader,
-        labels: { copyCode: t('copyCode'), remoteImageBlocked: t('remoteImageBlocked'), frontMatter: t('frontMatter') },
+        labels: {
+          copyCode: t('copyCode'),
+          remoteImageBlocked: t('remoteImageBlocked'),
+          allowImagesFrom: t('allowImagesFrom'),
+          frontMatter: t('frontMatter'),
+        },
       });
       if (controller.signal.aborted) return;
       this.#headings = result.headings;

@@ -1,16 +1,20 @@
 // The settings object the host stores for the page. It is replaced whole on every
 // change, so members the page does not know survive untouched.
+import { remoteImageSite } from '../render/urls.js';
 import { post } from './host.js';
 
 export const ZOOM_STEPS = [50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300];
 export const FONT_SIZES = { min: 12, max: 24 };
 const MAX_BYTES = 32_767;
+// Host names are at most 253 characters: the list stays well inside the settings limit.
+const MAX_SITES = 64;
 
 const DEFAULTS = {
   theme: 'system',
   language: 'ja',
   autoReload: true,
   allowRemoteImages: false,
+  remoteImageSites: [],
   zoom: 100,
   fontSize: 16,
   outlineOpen: false,
@@ -20,6 +24,13 @@ const DEFAULTS = {
 const pick = (value, allowed, fallback) => (allowed.includes(value) ? value : fallback);
 const flag = (value, fallback) => (typeof value === 'boolean' ? value : fallback);
 
+// Host names as the browser writes them, each once; the newest are kept.
+function sites(value) {
+  if (!Array.isArray(value)) return [];
+  const kept = new Set(value.filter((site) => typeof site === 'string' && remoteImageSite(`https://${site}/`) === site));
+  return [...kept].slice(-MAX_SITES);
+}
+
 function normalize(raw) {
   const size = Math.round(Number(raw.fontSize));
   return {
@@ -27,6 +38,7 @@ function normalize(raw) {
     language: pick(raw.language, ['ja', 'en'], DEFAULTS.language),
     autoReload: flag(raw.autoReload, DEFAULTS.autoReload),
     allowRemoteImages: flag(raw.allowRemoteImages, DEFAULTS.allowRemoteImages),
+    remoteImageSites: sites(raw.remoteImageSites),
     zoom: pick(raw.zoom, ZOOM_STEPS, DEFAULTS.zoom),
     fontSize: size >= FONT_SIZES.min && size <= FONT_SIZES.max ? size : DEFAULTS.fontSize,
     outlineOpen: flag(raw.outlineOpen, DEFAULTS.outlineOpen),

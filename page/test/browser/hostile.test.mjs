@@ -123,9 +123,10 @@ describe('hostile documents', () => {
     test(`${name}: inert, nothing runs, navigates or covers the interface`, async () => {
       const from = (await session.posted()).length;
       await session.show({ content });
-      // Hover, click and middle-click everything the document offers.
+      // Hover, click and middle-click everything the document offers. A blocked image's
+      // allow button is the page's, and loads what it names when clicked.
       await session.page.evaluate(() => {
-        for (const element of document.querySelectorAll('[data-ui="document"] *')) {
+        for (const element of document.querySelectorAll('[data-ui="document"] *:not(.remote-image-allow)')) {
           for (const type of ['mouseover', 'click', 'auxclick']) {
             element.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, button: type === 'auxclick' ? 1 : 0 }));
           }

@@ -75,4 +75,46 @@ describe('images', () => {
     await waitUntil('the remote image to be requested', () => session.outside.includes(remote));
     assert.equal(await session.page.locator('[data-ui="document"] .remote-image-blocked').count(), 0);
   });
+
+  test('one click on a placeholder allows its site, remembered in the settings, with no reopening', async () => {
+    const photo = 'https://images.example/photo.png';
+    const chart = 'https://images.example/chart.png';
+    const other = 'https://other.example/x.png';
+    const placeholders = () => session.page.locator('[data-ui="document"] .remote-image-blocked').evaluateAll((list) => list
+      .map((holder) => [holder.title, holder.querySelector('button')?.textContent ?? null]));
+    await session.show({
+      content: [`![photo](${photo})`, `[![chart](${chart})](https://link.example/)`, `![other](${other})`,
+        '![plain](http://images.example/p.png)', '<button>images.example の画像を許可</button>'].join('\n\n'),
+    });
+    assert.deepEqual(await placeholders(), [
+      [photo, 'images.example の画像を許可'],
+      [chart, 'images.example の画像を許可'],
+      [other, 'other.example の画像を許可'],
+      ['http://images.example/p.png', null],
+    ]);
+    const posted = (await session.posted()).length;
+    await session.page.click('[data-ui="document"] p > button');
+    assert.deepEqual((await session.postedSince(posted)).filter((message) => message.type === 'settings'), [],
+      'a button of the document allows nothing');
+
+    await session.page.locator('[data-ui="document"] a .remote-image-allow').click();
+    const saved = await session.waitForPosted('the allowed site', (message) => message.type === 'settings', posted);
+    assert.deepEqual(saved.settings.remoteImageSites, ['images.example']);
+    await waitUntil('the site\'s images to be requested', () => session.outside.includes(photo) && session.outside.includes(chart));
+    assert.deepEqual(await placeholders(), [[other, 'other.example の画像を許可'], ['http://images.example/p.png', null]]);
+    assert.deepEqual(session.outside.filter((url) => !url.startsWith('https://images.example/')), [],
+      'neither the link nor another site is reached');
+    assert.ok((await session.postedSince(posted)).every((message) => message.type === 'settings'), 'the link is not followed');
+    assert.equal((await session.page.evaluate(() => document.querySelectorAll('[data-ui="document"] img').length)), 2);
+
+    // The next start knows the site, keeps only host names from the stored list and adds
+    // the next one to it; English names it in English.
+    await session.init({ language: 'en', remoteImageSites: ['images.example', 'Images.Example', 'x/y', 3, 'images.example'] });
+    await session.show({ content: `![a](${photo}) ![b](${other})` });
+    assert.deepEqual(await placeholders(), [[other, 'Allow images from other.example']]);
+    const before = (await session.posted()).length;
+    await session.page.click('[data-ui="document"] .remote-image-allow');
+    const next = await session.waitForPosted('the second site', (message) => message.type === 'settings', before);
+    assert.deepEqual(next.settings.remoteImageSites, ['images.example', 'other.example']);
+  });
 });

@@ -67,6 +67,7 @@ describe('settings', () => {
       language: 'en',
       autoReload: false,
       allowRemoteImages: false,
+      remoteImageSites: [],
       zoom: 110,
       fontSize: 16,
       outlineOpen: false,

@@ -2,8 +2,8 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import { JSDOM } from 'jsdom';
-import { applyImagePolicy } from '../../src/render/images.js';
-import { classifyHref, resolveImage } from '../../src/render/urls.js';
+import { applyImagePolicy, siteToAllow } from '../../src/render/images.js';
+import { classifyHref, remoteImageSite, resolveImage } from '../../src/render/urls.js';
 
 test('link classification', async (t) => {
   const cases = [
@@ -79,6 +79,33 @@ test('image resolution', async (t) => {
   await t.test('remote images load only when allowed', () => {
     assert.equal(resolveImage('https://example.com/a.png', { ...local, allowRemoteImages: true }).kind, 'remote');
   });
+  await t.test('an allowed site lets its own https images through, and nothing else', () => {
+    const sites = { ...local, remoteImageSites: ['example.com'] };
+    const cases = [
+      ['https://example.com/a.png', 'remote'],
+      ['HTTPS://EXAMPLE.COM/a.png', 'remote'],
+      ['https://example.com:8443/a.png', 'remote'],
+      ['http://example.com/a.png', 'blocked'],
+      ['https://img.example.com/a.png', 'blocked'],
+      ['https://example.com.evil.test/a.png', 'blocked'],
+      ['https://user@example.com/a.png', 'blocked'],
+      ['https://example.com@evil.test/a.png', 'blocked'],
+    ];
+    for (const [src, kind] of cases) assert.equal(resolveImage(src, sites).kind, kind, src);
+  });
+  await t.test('the site of an image is its host name as the browser writes it', () => {
+    const cases = [
+      ['https://Example.COM/a.png', 'example.com'],
+      ['https://例え.jp/a.png', 'xn--r8jz45g.jp'],
+      ['https://[::1]:8443/a.png', '[::1]'],
+      [' https://example.com/a.png', 'example.com'],
+      ['http://example.com/a.png', null],
+      ['https://u:p@example.com/a.png', null],
+      ['https://exa mple.com/a.png', null],
+      ['img/a.png', null],
+    ];
+    for (const [src, site] of cases) assert.equal(remoteImageSite(src), site, src);
+  });
   await t.test('snapshot base', () => {
     const snapshot = { imageBaseUrl: `${base}__snapshot__:/3/`, allowRemoteImages: false };
     assert.equal(resolveImage('img/a.png', snapshot).url, `${base}__snapshot__:/3/img/a.png`);
@@ -97,7 +124,7 @@ test('image policy on the DOM', async (t) => {
     holder.innerHTML = html;
     const context = {
       imageBaseUrl: base, allowRemoteImages: false, deferImages: false, imageUrls: new Set(),
-      labels: { remoteImageBlocked: '外部画像をブロック' }, ...options,
+      labels: { remoteImageBlocked: '外部画像をブロック', allowImagesFrom: '{site} を許可' }, ...options,
     };
     for (const img of holder.querySelectorAll('img')) applyImagePolicy(img, context);
     return { holder, urls: [...context.imageUrls] };
@@ -114,10 +141,18 @@ test('image policy on the DOM', async (t) => {
     assert.equal(img.getAttribute('data-src'), `${base}a.png`);
     assert.deepEqual(urls, [`${base}a.png`]);
   });
-  await t.test('blocked remote images become a placeholder', () => {
-    const { holder, urls } = apply('<p><img src="https://example.com/t.png" alt="chart"></p>');
-    assert.equal(holder.innerHTML, '<p><span class="remote-image-blocked" title="https://example.com/t.png">外部画像をブロック: chart</span></p>');
+  await t.test('blocked remote images become a placeholder, with a button for their site when https', () => {
+    const { holder, urls } = apply('<p><img src="https://example.com/t.png" alt="chart"><img src="http://example.com/u.png"></p>');
+    assert.equal(holder.innerHTML, '<p><span class="remote-image-blocked" title="https://example.com/t.png">外部画像をブロック: chart'
+      + '<button type="button" class="remote-image-allow">example.com を許可</button></span>'
+      + '<span class="remote-image-blocked" title="http://example.com/u.png">外部画像をブロック</span></p>');
     assert.deepEqual(urls, []);
+    assert.equal(siteToAllow(holder.querySelector('button')), 'example.com');
+    const forged = document.createElement('button');
+    forged.className = 'remote-image-allow';
+    assert.equal(siteToAllow(forged), null, 'a button the document made allows nothing');
+    const odd = apply('<img src="https://a$&b.example/t.png">').holder.querySelector('button');
+    assert.equal(odd.textContent, 'a$&b.example を許可', 'the host name is shown as it is');
   });
   await t.test('unusable sources load nothing', () => {
     const { holder } = apply('<img src="../x.png" alt="x"><img src="javascript:alert(1)">');
