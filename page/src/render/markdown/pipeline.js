@@ -1,7 +1,7 @@
 import { createBlockStream } from './block-stream.js';
 import { labelsUsed, scanDefinitions } from './definitions.js';
 import { createMarkdown } from './engine.js';
-import { footnoteListTokens, takeDefinitions } from './footnotes.js';
+import { footnoteListTokens, noteSize, takeDefinitions } from './footnotes.js';
 import { trackOpenElements } from './html-balance.js';
 import { splitLargeBlock } from './split-blocks.js';
 import { lineAt, lineStartsOf } from './lines.js';
@@ -149,6 +149,8 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null 
   const definitions = new Map();
   let definitionLines = null;
   let next = 0;
+  // The footnote list goes out in parts from this note on, after the last unit.
+  let nextNote = 0;
   let footnotesDone = false;
 
   const parsedAll = () => blocks.done;
@@ -243,12 +245,15 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null 
       return { line, lines, chars, units: rendered, headings };
     }
     if (footnotesDone) return null;
-    footnotesDone = true;
-    const list = footnoteListTokens(env, definitions, new md.core.State('', md, env).Token);
-    if (!list.length) return null;
-    const unit = renderUnit(md, list, env);
-    records.push({ line: null, lines: 0, chars: 0, restartable: false, headings: [], notesAfter: env.footnotes.list.length });
-    return { line: null, lines: 0, chars: unit.html.length, units: [unit], headings: [] };
+    const notes = env.footnotes?.list ?? [];
+    const first = nextNote;
+    let size = 0;
+    while (nextNote < notes.length && (nextNote === first || size < chars)) size += noteSize(notes[nextNote++], definitions);
+    footnotesDone = nextNote >= notes.length;
+    if (nextNote === first) return null;
+    const unit = renderUnit(md, footnoteListTokens(env, definitions, new md.core.State('', md, env).Token, first, nextNote), env);
+    records.push({ line: null, lines: 0, chars: 0, restartable: false, headings: [], notesAfter: notes.length });
+    return { line: null, lines: 0, chars: size, units: [unit], headings: [] };
   }
 
   const hasMore = () => keptFrom < keptTo ||
