@@ -271,7 +271,8 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null 
       const chunks = [];
       let size = 0;
       while (size < chars) {
-        const chunk = nextChunk(Math.min(CHUNK_CHARS, chars - size));
+        // A new version's changed stretch is cut like the chunks it replaces, not by the piece.
+        const chunk = nextChunk(plan ? CHUNK_CHARS : Math.min(CHUNK_CHARS, chars - size));
         if (!chunk) break;
         chunks.push(chunk);
         size += chunk.chars;
