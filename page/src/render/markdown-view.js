@@ -97,7 +97,12 @@ export async function renderMarkdownInto(root, text, context, { signal, onFirstS
     signal?.throwIfAborted();
     const result = { headings: [], frontMatter: first.frontMatter ?? null, job: job.id, chunks: [] };
     const placer = createPlacer(root, previous?.chunks ?? [], context, result);
-    for (const chunk of first.piece?.chunks ?? []) placer.place(chunk);
+    const slicer = createSlicer(signal);
+    // A new version's first piece may name every old chunk: moving their lines takes a while.
+    for (const chunk of first.piece?.chunks ?? []) {
+      placer.place(chunk);
+      if (previous) await slicer.pause();
+    }
     if (!first.piece || first.piece.done) {
       placer.finish();
       onFirstScreen?.();
@@ -106,7 +111,6 @@ export async function renderMarkdownInto(root, text, context, { signal, onFirstS
     onFirstScreen?.();
     await afterNextFrame();
     signal?.throwIfAborted();
-    const slicer = createSlicer(signal);
     let pending = job.next(PIECE_CHARS);
     while (pending) {
       const { piece } = await pending;
