@@ -17,7 +17,7 @@ try {
   row(0, first, '–');
   let started = performance.now();
   for (let pass = 1; pass <= RELOADS; pass++) {
-    await reloadOnce(app, pass);
+    await reloadOnce(app);
     if (pass % 10 === 0 || pass === RELOADS) {
       const ms = ((performance.now() - started) / (pass % 10 || 10)).toFixed(0);
       row(pass, await heapMiB(cdp), ms);

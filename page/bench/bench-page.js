@@ -63,6 +63,32 @@ async function render(kind, content, theme = 'light') {
   };
 }
 
+// A new version of the document on screen, shown the way a reload shows it (`reuse`,
+// only what changed is rendered) or from scratch; the reader halfway down.
+async function reload(content, edited, reuse) {
+  const container = document.getElementById('doc');
+  const scroller = document.getElementById('scroller');
+  const doc = { kind: 'markdown', imageBaseUrl: 'https://doc.kestrune.invalid/', deferImages: false, allowRemoteImages: false };
+  container.replaceChildren();
+  await renderDocument({ ...doc, content }, container, { labels });
+  await twoFrames();
+  scroller.scrollTop = scroller.scrollHeight / 2;
+  await twoFrames();
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  let longest = 0;
+  const observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
+  });
+  observer.observe({ type: 'longtask' });
+  const start = performance.now();
+  await renderDocument({ ...doc, content: edited }, container, { labels, reuse });
+  await twoFrames();
+  const complete = performance.now() - start;
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  observer.disconnect();
+  return { complete, longestTask: longest };
+}
+
 const BASE = { html: true, linkify: false, typographer: false };
 const VARIANTS = {
   'markdown-it core (CommonMark, tables, strikethrough)': () => new MarkdownIt('default', BASE),
@@ -113,4 +139,4 @@ function pluginCosts(content, runs) {
   return Object.fromEntries([...times].map(([name, values]) => [name, median(values)]));
 }
 
-window.bench = { render, pluginCosts, ready: true };
+window.bench = { render, reload, pluginCosts, ready: true };

@@ -3,7 +3,8 @@
 // For 100 KB, 1 MiB and 5 MiB Markdown and 8 MiB plain text: time from the
 // document to the first screen in the DOM, to its first frame, and to
 // everything rendered and painted; the longest main-thread task; the heap.
-// Then markdown-it with each plugin alone at 5 MiB. Medians.
+// Then a reload of 1 and 5 MiB, from scratch and only what changed; and
+// markdown-it with each plugin alone at 5 MiB. Medians.
 import { loadavg } from 'node:os';
 import { logDocument, markdownDocument } from './corpus.mjs';
 import { openBenchPage } from './serve.mjs';
@@ -48,6 +49,29 @@ try {
   console.log(`| document (median of ${RUNS}, ms) | first screen in DOM | first frame | all rendered | longest task | elements | JS heap MB | load avg |`);
   console.log('|---|---:|---:|---:|---:|---:|---:|---:|');
   for (const [name, ...values] of rows) console.log(`| ${name} | ${values.map(round).join(' | ')} |`);
+
+  // A reload with one paragraph in the middle rewritten. The corpus has footnote
+  // definitions, which make every reload render from scratch, so these documents have none.
+  console.log(`\n| reload, one paragraph mid-document rewritten (median of ${RUNS}, ms) | from scratch | only what changed | longest task | load avg |`);
+  console.log('|---|---:|---:|---:|---:|');
+  for (const size of [MiB, 5 * MiB]) {
+    const content = markdownDocument(size).replace(/^\[\^n\d+\]: .*$/gm, '').replace(/\[\^n\d+\]/g, '');
+    const middle = content.indexOf('\n\n', content.length / 2) + 2;
+    const edited = `${content.slice(0, middle)}A paragraph rewritten on disk.\n\n${content.slice(middle)}`;
+    await page.evaluate(([a, b]) => { window.benchText = a; window.benchEdited = b; }, [content, edited]);
+    const load = await waitForQuiet();
+    const times = { false: [], true: [] };
+    const longest = [];
+    for (let i = 0; i < RUNS + 1; i++) {
+      for (const reuse of [false, true]) {
+        const result = await page.evaluate((r) => window.bench.reload(window.benchText, window.benchEdited, r), reuse);
+        if (i === 0) continue;
+        times[reuse].push(result.complete);
+        if (reuse) longest.push(result.longestTask);
+      }
+    }
+    console.log(`| Markdown ${size / MiB} MiB | ${round(median(times.false))} | ${round(median(times.true))} | ${round(median(longest))} | ${load.toFixed(1)} |`);
+  }
 
   await page.evaluate(() => { document.getElementById('doc').replaceChildren(); });
   await page.evaluate((text) => { window.benchText = text; }, markdownDocument(5 * MiB));

@@ -18,9 +18,9 @@ describe('reloading a big document', () => {
   test(`${RELOADS} reloads of ${SIZE_MIB} MiB leave the page's heap where the first load left it`, async (t) => {
     const { app, cdp } = opened;
     // The first reload also loads what the first read left for later (highlighting, ...).
-    await reloadOnce(app, 0);
+    await reloadOnce(app);
     const first = await heapMiB(cdp);
-    for (let pass = 1; pass <= RELOADS; pass++) await reloadOnce(app, pass);
+    for (let pass = 1; pass <= RELOADS; pass++) await reloadOnce(app);
     const last = await heapMiB(cdp);
     t.diagnostic(`heap ${first.toFixed(1)} -> ${last.toFixed(1)} MiB`);
     assert.ok(last - first < ALLOWED_GROWTH_MIB,

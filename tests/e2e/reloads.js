@@ -34,7 +34,10 @@ export async function openBig(content, name = 'big.md') {
     fs.writeFileSync(path.join(docs, name), content);
     app.start({ args: [`C:\\docs\\${name}`], volumes: { drives: { C: path.join(app.root, 'c') } } });
     await app.attach();
-    await rendered(app, null);
+    await waitFor('the document to be rendered', () => app.page.evaluate((selector) => {
+      const container = document.querySelector(selector);
+      return Boolean(container?.firstElementChild) && container.getAttribute('aria-busy') === 'false';
+    }, DOCUMENT), 120_000);
     return { app, cdp: await app.page.context().newCDPSession(app.page) };
   } catch (error) {
     await app.dispose().catch(() => {});
@@ -42,26 +45,23 @@ export async function openBig(content, name = 'big.md') {
   }
 }
 
-// Until the document's root is another than the one marked `seen` and done rendering.
-function rendered(app, seen) {
-  return waitFor('the document to be rendered', () => app.page.evaluate(([selector, mark]) => {
-    const container = document.querySelector(selector);
-    const root = container?.firstElementChild;
-    return Boolean(root) && root.dataset.seen !== mark && container.getAttribute('aria-busy') === 'false';
-  }, [DOCUMENT, seen]), 120_000);
-}
-
 // The reader somewhere in the middle, then a reload, as a person reading while the file
-// is saved does; resolves once the new text is on screen.
-export async function reloadOnce(app, pass) {
-  const mark = String(pass);
-  await app.page.evaluate(([selector, value]) => {
+// is saved does; resolves once the page has rendered it (the text may be the same, so
+// nothing on screen need change: the document goes busy and back).
+export async function reloadOnce(app) {
+  await app.page.evaluate((selector) => {
     const scroller = document.querySelector('[data-ui="scroller"]');
     scroller.scrollTop = scroller.scrollHeight / 2;
-    document.querySelector(selector).firstElementChild.dataset.seen = value;
-  }, [DOCUMENT, mark]);
+    const container = document.querySelector(selector);
+    window.testReloaded = false;
+    new MutationObserver((records, observer) => {
+      if (!records.some((record) => record.oldValue === 'true')) return;
+      window.testReloaded = true;
+      observer.disconnect();
+    }).observe(container, { attributes: true, attributeFilter: ['aria-busy'], attributeOldValue: true });
+  }, DOCUMENT);
   await app.post({ type: 'reload' });
-  await rendered(app, mark);
+  await waitFor('the reload to be rendered', () => app.page.evaluate(() => window.testReloaded), 120_000);
 }
 
 // MiB of the page's JavaScript heap in use once garbage is collected.

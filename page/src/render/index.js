@@ -13,11 +13,17 @@ import { warmUp } from './worker-client.js';
 export { setImageSources, siteToAllow };
 
 const renders = new WeakMap();
+// The last Markdown render of each container that ran to the end, for rendering
+// the next version of its document incrementally.
+const shown = new WeakMap();
+// Chunks whose on-screen work has started: a kept chunk is not done twice.
+const finished = new WeakSet();
 let sanitize = null;
 warmUp();
 
 // Math, code and diagrams of one chunk, a slice at a time.
 async function finishChunk(chunk) {
+  finished.add(chunk);
   await typesetMath(chunk);
   const slicer = createSlicer();
   for (const code of chunk.querySelectorAll('.code-block code:not([data-highlighted])')) {
@@ -37,7 +43,7 @@ function documentRoot(doc) {
 async function renderInto(root, doc, context, options) {
   if (doc.kind === 'text') {
     await renderTextInto(root, doc.content, options);
-    return { headings: [], frontMatter: null };
+    return { headings: [], frontMatter: null, chunks: null };
   }
   try {
     return await renderMarkdownInto(root, doc.content, context, options);
@@ -46,10 +52,21 @@ async function renderInto(root, doc, context, options) {
     root.replaceChildren();
     root.className = 'plain-text wrap';
     await renderTextInto(root, doc.content, options);
-    return { headings: [], frontMatter: null };
+    return { headings: [], frontMatter: null, chunks: null };
   }
 }
 
+// The render on screen in `container` if the new one can build on it: the same
+// kind of document shown the same way. Deferred images are left out: their list
+// is collected while chunks are parsed.
+function reusable(container, key, wanted) {
+  const last = shown.get(container);
+  shown.delete(container);
+  return wanted && key && last?.key === key && last.root.parentNode === container ? last : null;
+}
+
+// `options.reuse`: the document is a new version of the one on screen (a
+// reload); what did not change keeps its elements and the reader's place.
 export function renderDocument(doc, container, options = {}) {
   renders.get(container)?.controller.abort(new DOMException('superseded', 'AbortError'));
   const controller = new AbortController();
@@ -60,27 +77,40 @@ export function renderDocument(doc, container, options = {}) {
     wrap: doc?.wrap === true,
   };
   sanitize ??= createSanitizer(window);
-  const root = documentRoot(safeDoc);
-  container.replaceChildren(root);
-  const observer = watchNearViewport(container, finishChunk);
+  const labels = {
+    copyCode: 'Copy',
+    remoteImageBlocked: 'Remote image blocked',
+    allowImagesFrom: 'Allow images from {site}',
+    ...options.labels,
+  };
+  const remoteImageSites = Array.isArray(doc?.remoteImageSites) ? doc.remoteImageSites : [];
+  const key = safeDoc.kind === 'markdown' && doc?.deferImages !== true
+    ? JSON.stringify([doc?.imageBaseUrl, doc?.allowRemoteImages === true, remoteImageSites, labels]) : null;
+  const previous = reusable(container, key, options.reuse === true);
+  const root = previous?.root ?? documentRoot(safeDoc);
+  if (!previous) container.replaceChildren(root);
+  const observer = watchNearViewport(container, (chunk) => {
+    if (!finished.has(chunk)) finishChunk(chunk);
+  });
   const context = {
     imageBaseUrl: doc?.imageBaseUrl,
     allowRemoteImages: doc?.allowRemoteImages === true,
-    remoteImageSites: Array.isArray(doc?.remoteImageSites) ? doc.remoteImageSites : [],
+    remoteImageSites,
     deferImages: doc?.deferImages === true,
     imageUrls: new Set(),
-    labels: {
-      copyCode: 'Copy',
-      remoteImageBlocked: 'Remote image blocked',
-      allowImagesFrom: 'Allow images from {site}',
-      ...options.labels,
-    },
-    mark: crypto.randomUUID(),
+    labels,
+    // Kept chunks hold code blocks claimed with the mark they were made with.
+    mark: previous?.mark ?? crypto.randomUUID(),
     sanitize,
-    onChunk: (chunk) => observer.observe(chunk),
+    onChunk: (chunk) => {
+      if (!finished.has(chunk)) observer.observe(chunk);
+    },
   };
-  const done = renderInto(root, safeDoc, context, { signal, onFirstScreen: options.onFirstScreen })
-    .then(({ headings, frontMatter }) => ({ headings, imageUrls: [...context.imageUrls], frontMatter }));
+  const done = renderInto(root, safeDoc, context, { signal, onFirstScreen: options.onFirstScreen, previous })
+    .then(({ headings, frontMatter, job, chunks }) => {
+      if (key && chunks && !signal.aborted) shown.set(container, { key, root, mark: context.mark, job, chunks });
+      return { headings, imageUrls: [...context.imageUrls], frontMatter };
+    });
   renders.set(container, { controller, done });
   signal.addEventListener('abort', () => observer.disconnect(), { once: true });
   return done;

@@ -37,33 +37,80 @@ function headingElements(chunkElement, root, headings) {
     root.querySelector(`:is(h1,h2,h3,h4,h5,h6)[data-line="${line}"]`));
 }
 
-function insertChunk(root, chunk, context, result) {
+function chunkElement(chunk, context) {
   const element = document.createElement('div');
   element.className = 'md-chunk';
   if (chunk.line !== null) element.dataset.line = String(chunk.line);
   // Room held for the chunk until it is first laid out: visual lines, roughly.
   element.style.setProperty('--estimated-lines', String(Math.ceil(chunk.lines + chunk.chars / 90)));
   element.append(parseUnits(chunk.units, context));
-  root.append(element);
-  const elements = headingElements(element, root, chunk.headings);
-  chunk.headings.forEach(({ level, text, id }, index) => result.headings.push({ level, text, id, element: elements[index] }));
-  context.onChunk(element);
+  return element;
 }
 
-export async function renderMarkdownInto(root, text, context, { signal, onFirstScreen }) {
-  const job = startJob(text, context, FIRST_PIECE_CHARS);
+function moveLines(element, shift) {
+  if (!shift) return;
+  if (element.dataset.line !== undefined) element.dataset.line = String(Number(element.dataset.line) + shift);
+  for (const block of element.querySelectorAll('[data-line]')) block.dataset.line = String(Number(block.dataset.line) + shift);
+}
+
+// Chunks go into the root in order. When an older version is on screen, its
+// chunks stay until what replaces them is complete, so the reader never sees
+// a half-updated stretch; chunks the worker kept stay as they are.
+function createPlacer(root, old, context, result) {
+  let cursor = 0;
+  let pending = old.length ? document.createDocumentFragment() : null;
+
+  function settle(until) {
+    for (; cursor < until; cursor++) old[cursor].remove();
+    if (pending?.firstChild) root.insertBefore(pending, old[until] ?? null);
+  }
+
+  return {
+    place(chunk) {
+      let element;
+      if (chunk.kept !== undefined) {
+        settle(chunk.kept);
+        element = old[chunk.kept];
+        cursor = chunk.kept + 1;
+        moveLines(element, chunk.shift);
+      } else {
+        element = chunkElement(chunk, context);
+        (pending ?? root).append(element);
+      }
+      result.chunks.push(element);
+      const elements = headingElements(element, root, chunk.headings);
+      chunk.headings.forEach(({ level, text, id }, index) => result.headings.push({ level, text, id, element: elements[index] }));
+      context.onChunk(element);
+    },
+    finish: () => settle(old.length),
+  };
+}
+
+// `previous`: { job, chunks } of the render of the version before that is on
+// screen in `root`; only what changed since is rendered.
+export async function renderMarkdownInto(root, text, context, { signal, onFirstScreen, previous }) {
+  const job = startJob(text, context, FIRST_PIECE_CHARS, previous?.job);
   const cancel = () => job.cancel();
   signal?.addEventListener('abort', cancel, { once: true });
   try {
     const first = await job.first;
     signal?.throwIfAborted();
-    const result = { headings: [], frontMatter: first.frontMatter ?? null };
-    for (const chunk of first.piece?.chunks ?? []) insertChunk(root, chunk, context, result);
+    const result = { headings: [], frontMatter: first.frontMatter ?? null, job: job.id, chunks: [] };
+    const placer = createPlacer(root, previous?.chunks ?? [], context, result);
+    const slicer = createSlicer(signal);
+    // A new version's first piece may name every old chunk: moving their lines takes a while.
+    for (const chunk of first.piece?.chunks ?? []) {
+      placer.place(chunk);
+      if (previous) await slicer.pause();
+    }
+    if (!first.piece || first.piece.done) {
+      placer.finish();
+      onFirstScreen?.();
+      return result;
+    }
     onFirstScreen?.();
-    if (!first.piece || first.piece.done) return result;
     await afterNextFrame();
     signal?.throwIfAborted();
-    const slicer = createSlicer(signal);
     let pending = job.next(PIECE_CHARS);
     while (pending) {
       const { piece } = await pending;
@@ -72,10 +119,11 @@ export async function renderMarkdownInto(root, text, context, { signal, onFirstS
       pending = piece && !piece.done ? job.next(PIECE_CHARS) : null;
       pending?.catch(() => {});
       for (const chunk of piece?.chunks ?? []) {
-        insertChunk(root, chunk, context, result);
+        placer.place(chunk);
         await slicer.pause();
       }
     }
+    placer.finish();
     return result;
   } finally {
     signal?.removeEventListener('abort', cancel);

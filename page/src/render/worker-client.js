@@ -42,14 +42,16 @@ export function warmUp() {
   ensureWorker();
 }
 
-export function startJob(text, { labels, mark }, firstChars) {
+// `base`: the id of the job that rendered the version before, to render only what changed.
+export function startJob(text, { labels, mark }, firstChars, base) {
   const job = nextJob++;
   for (const [other, settle] of waiting) {
     settle.reject(new DOMException('superseded', 'AbortError'));
     waiting.delete(other);
   }
   return {
-    first: request({ type: 'start', job, text, labels, mark, chars: firstChars }),
+    id: job,
+    first: request({ type: 'start', job, text, labels, mark, chars: firstChars, base }),
     next: (chars) => request({ type: 'next', job, chars }),
     cancel() {
       waiting.get(job)?.reject(new DOMException('cancelled', 'AbortError'));

@@ -9,33 +9,66 @@ const lineOf = (element) => Number(element.dataset.line);
 // Ids are looked up inside the document only: the page's own elements are not targets.
 const byId = (container, id) => container.querySelector(`#${CSS.escape(id)}`);
 
+// The outermost block holding `element` (a chunk of the document): measuring an
+// element inside a chunk off screen lays that chunk out, measuring the chunk does not.
+function chunkOf(container, element) {
+  let chunk = element;
+  for (let node = element.parentElement; node && node !== container; node = node.parentElement) {
+    if (node.dataset.line !== undefined) chunk = node;
+  }
+  return chunk;
+}
+
+// Where `element` starts against y: -1 above (or at), 1 below, 0 not laid out (closed
+// details). Only an element in the chunk at y is measured itself.
+function side(container, element, y) {
+  const chunk = chunkOf(container, element);
+  if (chunk !== element) {
+    const box = chunk.getBoundingClientRect();
+    if (box.top > y) return 1;
+    if (box.bottom <= y) return -1;
+  }
+  if (element.getClientRects().length === 0) return 0;
+  return element.getBoundingClientRect().top <= y ? -1 : 1;
+}
+
 // Blocks are in document order, so their tops rise along the list: the last one starting
-// above the line is found by halving. Blocks that are not laid out (closed details) are
-// passed over.
-function topBlock(blocks, y) {
+// above the line is found by halving. Blocks that are not laid out are passed over.
+function topBlock(container, blocks, y) {
   let low = 0;
   let high = blocks.length - 1;
-  let found = null;
+  let found = -1;
   while (low <= high) {
     let middle = (low + high) >> 1;
-    while (middle <= high && blocks[middle].getClientRects().length === 0) middle += 1;
-    if (middle > high) {
+    let where = side(container, blocks[middle], y);
+    while (where === 0 && middle < high) where = side(container, blocks[++middle], y);
+    if (where === 0) {
       high = ((low + high) >> 1) - 1;
-    } else if (blocks[middle].getBoundingClientRect().top <= y) {
-      found = blocks[middle];
+    } else if (where < 0) {
+      found = middle;
       low = middle + 1;
     } else {
       high = middle - 1;
     }
   }
-  return found;
+  // A chunk above y counts whole; within it, the last block that is laid out.
+  while (found >= 0 && blocks[found].getClientRects().length === 0) found -= 1;
+  return found >= 0 ? blocks[found] : null;
 }
 
-function headingAbove(headings, y) {
+// The last heading starting above y, found by halving as well.
+function headingAbove(container, headings, y) {
+  let low = 0;
+  let high = headings.length - 1;
   let found = null;
-  for (const heading of headings) {
-    if (heading.element.getBoundingClientRect().top > y) break;
-    found = heading;
+  while (low <= high) {
+    const middle = (low + high) >> 1;
+    if (side(container, headings[middle].element, y) <= 0) {
+      found = headings[middle];
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
   }
   return found && { id: found.id, line: lineOf(found.element) };
 }
@@ -44,13 +77,13 @@ function headingAbove(headings, y) {
 export function captureAnchor(scroller, container, headings) {
   if (scroller.scrollTop <= 0) return null;
   const y = scroller.getBoundingClientRect().top + INSET;
-  const block = topBlock(container.querySelectorAll('[data-line]'), y);
+  const block = topBlock(container, container.querySelectorAll('[data-line]'), y);
   if (!block) return null;
   return {
     line: lineOf(block),
     tag: block.tagName,
     text: snippet(block),
-    heading: headingAbove(headings, y),
+    heading: headingAbove(container, headings, y),
     offset: y - block.getBoundingClientRect().top,
   };
 }

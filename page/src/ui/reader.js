@@ -89,7 +89,7 @@ export class Reader {
       if (remembered !== undefined) return { anchor: remembered };
     }
     if (message.fragment) return { fragment: message.fragment };
-    if (message.modified && previous?.path === message.path) return { anchor: here };
+    if (message.modified && previous?.path === message.path) return { anchor: here, reload: true };
     return { anchor: null };
   }
 
@@ -126,6 +126,7 @@ export class Reader {
         wrap: values.wrap,
       }, this.#container, {
         signal: controller.signal,
+        reuse: place.reload === true,
         onFirstScreen: placeReader,
         labels: {
           copyCode: t('copyCode'),

@@ -93,3 +93,21 @@ test('chunks know their source lines', () => {
   }
   assert.equal(line, markdown.split('\n').length);
 });
+
+test('a long footnote list comes in parts that go on with the numbering', () => {
+  const count = 3000;
+  const refs = Array.from({ length: count }, (_, i) => `Claim ${i}[^${i}].`).join('\n\n');
+  const defs = Array.from({ length: count }, (_, i) => `[^${i}]: Source ${i} with a sentence long enough to count.`).join('\n');
+  const parts = allChunks(`${refs}\n\n${defs}`).filter((chunk) => chunk.line === null)
+    .map((chunk) => chunk.units.map((unit) => unit.html).join(''));
+  assert.ok(parts.length > 2, `${parts.length} parts`);
+  let before = 0;
+  parts.forEach((html, index) => {
+    const start = /<ol class="footnotes-list"(?: start="(\d+)")?>/.exec(html)?.[1];
+    assert.equal(start === undefined ? 1 : Number(start), before + 1);
+    assert.equal(html.includes('footnotes-continued'), index > 0);
+    assert.match(html, new RegExp(`^<section[^>]*>\\n<ol[^>]*>\\n<li id="fn${before + 1}" `));
+    before += html.match(/class="footnote-item"/g).length;
+  });
+  assert.equal(before, count);
+});

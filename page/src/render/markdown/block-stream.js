@@ -8,11 +8,12 @@ import { lineAt } from './lines.js';
 // is parsed again on the whole source.
 const PREFIX_CHARS = 64 * 1024;
 
-export function createBlockStream(md, source, env, tokens, lineStarts) {
+// `from`: the line to start at, the first of a top-level block.
+export function createBlockStream(md, source, env, tokens, lineStarts, from = 0) {
   const lineMax = source.endsWith('\n') || !source ? lineStarts.length - 2 : lineStarts.length - 1;
   let state = null;
   let onPrefix = false;
-  let parsedTo = 0;
+  let parsedTo = from;
 
   function run(line) {
     env.pauseAtLine = line;

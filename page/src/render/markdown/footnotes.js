@@ -30,8 +30,10 @@ export function footnotesPlugin(md) {
   md.core.ruler.disable('footnote_tail');
   md.renderer.rules.footnote_ref = renderRef;
   md.renderer.rules.footnote_anchor = renderAnchor;
-  md.renderer.rules.footnote_block_open = () =>
-    '<section class="footnotes" data-footnotes>\n<ol class="footnotes-list">\n';
+  // A long list comes in several parts, each a list going on with the numbering.
+  md.renderer.rules.footnote_block_open = (tokens, idx) => (tokens[idx].meta?.start
+    ? `<section class="footnotes footnotes-continued" data-footnotes>\n<ol class="footnotes-list" start="${tokens[idx].meta.start}">\n`
+    : '<section class="footnotes" data-footnotes>\n<ol class="footnotes-list">\n');
   md.renderer.rules.footnote_open = (tokens, idx) =>
     `<li id="fn${tokens[idx].meta.id + 1}" class="footnote-item">`;
 }
@@ -55,12 +57,23 @@ export function takeDefinitions(tokens, definitions) {
   return kept;
 }
 
-// The footnote list in order of first reference, or no tokens when nothing was referenced.
-export function footnoteListTokens(env, definitions, Token) {
+// About how much source a note's text is, for cutting a long list in parts.
+export function noteSize(note, definitions) {
+  if (note.tokens) return note.content.length;
+  let size = 0;
+  for (const token of definitions.get(note.label) ?? []) size += token.content?.length ?? 0;
+  return size;
+}
+
+// The footnote list in order of first reference, or no tokens when nothing was
+// referenced; the notes [from, to) of it when given.
+export function footnoteListTokens(env, definitions, Token, from = 0, to = env.footnotes?.list?.length ?? 0) {
   const list = env.footnotes?.list;
   if (!list?.length) return [];
   const out = [new Token('footnote_block_open', '', 1)];
-  list.forEach((note, id) => {
+  if (from > 0) out[0].meta = { start: from + 1 };
+  for (let id = from; id < to; id++) {
+    const note = list[id];
     const open = new Token('footnote_open', '', 1);
     open.meta = { id, label: note.label };
     out.push(open);
@@ -86,7 +99,7 @@ export function footnoteListTokens(env, definitions, Token) {
     }
     if (last) out.push(last);
     out.push(new Token('footnote_close', '', -1));
-  });
+  }
   out.push(new Token('footnote_block_close', '', -1));
   return out;
 }

@@ -1,10 +1,11 @@
 import { createBlockStream } from './block-stream.js';
 import { labelsUsed, scanDefinitions } from './definitions.js';
 import { createMarkdown } from './engine.js';
-import { footnoteListTokens, takeDefinitions } from './footnotes.js';
+import { footnoteListTokens, noteSize, takeDefinitions } from './footnotes.js';
 import { createOpenElements } from './html-balance.js';
 import { splitLargeBlock } from './split-blocks.js';
 import { lineAt, lineStartsOf } from './lines.js';
+import { changedLines, notesBefore, restartChunk, sameIdsAfter, sameNotes, shiftedRecord, sluggerBefore } from './reuse.js';
 
 // Renders one Markdown document in pieces. Block parsing goes a stretch at a
 // time, just ahead of what is rendered (reading further only when a piece
@@ -12,7 +13,8 @@ import { lineAt, lineStartsOf } from './lines.js';
 // whole document. Inline parsing and rendering run on whole top-level blocks.
 // A piece holds chunks, a chunk holds units; a unit is HTML that is either
 // trusted (our own rendering) or raw (holds HTML from the document and must
-// be sanitised as one string).
+// be sanitised as one string). Given the record of the version rendered before,
+// it renders only what changed (see reuse.js) and names the old chunks to keep.
 const CHUNK_CHARS = 16 * 1024;
 // A never-closed <div> must not turn the rest of a big document into one raw unit.
 const RAW_UNIT_CHARS = 128 * 1024;
@@ -42,7 +44,8 @@ function createUnits(tokens, lineStarts, Token) {
   const units = [];
   const open = createOpenElements();
 
-  function addBlock(from, start, end) {
+  // `continued`: a later part of a block cut in several, which starts no block of its own.
+  function addBlock(from, start, end, continued) {
     const [first, last] = blockLines(from, start, end);
     const chars = lineStarts[last] - lineStarts[first];
     const at = tokens.length;
@@ -53,8 +56,9 @@ function createUnits(tokens, lineStarts, Token) {
       unit.chars += chars;
       unit.endLine = last;
     } else {
+      // Parsing can start over at a unit that no open element or cut block runs into.
+      units.push({ start: at, end: tokens.length, line: first, endLine: last, chars, restartable: !open.any && !continued });
       open.clear();
-      units.push({ start: at, end: tokens.length, line: first, endLine: last, chars });
     }
     for (let i = start; i < end; i++) {
       if (from[i].type === 'html_block') open.track(from[i].content);
@@ -77,9 +81,9 @@ function createUnits(tokens, lineStarts, Token) {
           ? splitLargeBlock(fresh, start, end, lineStarts, CHUNK_CHARS, Token)
           : null;
         if (parts) {
-          for (let at = 0; at < parts.length; at = blockEnd(parts, at)) addBlock(parts, at, blockEnd(parts, at));
+          for (let at = 0; at < parts.length; at = blockEnd(parts, at)) addBlock(parts, at, blockEnd(parts, at), at > 0);
         } else {
-          addBlock(fresh, start, end);
+          addBlock(fresh, start, end, false);
         }
         start = end;
       }
@@ -101,20 +105,61 @@ function renderUnit(md, tokens, env) {
   }
 }
 
+// What of the version rendered before can stay: null when it must render anew.
+function planReuse(previous, source, lineStarts, labelsKey, mark) {
+  if (!previous?.reusable || previous.labelsKey !== labelsKey || previous.mark !== mark || source.includes(']:')) return null;
+  const { records } = previous;
+  if (!records.length) return null;
+  if (source === previous.source) return { previous, restart: records.length, shift: 0, tailStarts: new Map() };
+  const { first, tail, shift } = changedLines(previous, source, lineStarts);
+  const restart = restartChunk(records, first);
+  // New line -> old chunk, for chunk starts in the unchanged tail.
+  const tailStarts = new Map();
+  for (let index = restart + 1; index < records.length; index++) {
+    const { line, restartable } = records[index];
+    if (restartable && line !== null && line + shift >= tail) tailStarts.set(line + shift, index);
+  }
+  return { previous, restart, shift, tailStarts };
+}
+
 // `mark`: the token the renderer puts on its own code blocks (see own-blocks.js).
-export function startMarkdown(text, { labels = {}, mark = null } = {}) {
+// `previous`: the memo() of the last version rendered, or null.
+export function startMarkdown(text, { labels = {}, mark = null, previous = null } = {}) {
   shared ??= createMarkdown();
   const md = shared;
   const source = text.replace(/\r\n?/g, '\n').replace(/\0/g, '\uFFFD');
   const env = { labels, mark };
   const tokens = [];
   const lineStarts = lineStartsOf(source);
-  const blocks = createBlockStream(md, source, env, tokens, lineStarts);
+  const labelsKey = JSON.stringify(labels);
+  const plan = planReuse(previous, source, lineStarts, labelsKey, mark);
+  const old = plan?.previous;
+  // Chunks of this version in order, each as the next version needs to know it.
+  const records = [];
+  // Old chunks to name as kept next: [keptFrom, keptTo), lines moved by keptShift.
+  let keptFrom = 0;
+  let keptTo = 0;
+  let keptShift = 0;
+  let converged = false;
+  if (plan) {
+    keptTo = plan.restart;
+    converged = plan.restart >= old.records.length;
+    env.slug = sluggerBefore(old.records, plan.restart);
+    env.headings = [];
+    const notes = notesBefore(old.records, plan.restart);
+    if (notes) env.footnotes = { list: old.notes.slice(0, notes) };
+    if (plan.restart > 0) env.frontMatter = old.frontMatter;
+    env.deferMath = true;
+  }
+  const from = plan && !converged && plan.restart > 0 ? old.records[plan.restart].line : 0;
+  const blocks = createBlockStream(md, source, env, tokens, lineStarts, from);
   const grouping = createUnits(tokens, lineStarts, new md.core.State('', md, env).Token);
   const { units } = grouping;
   const definitions = new Map();
   let definitionLines = null;
   let next = 0;
+  // The footnote list goes out in parts from this note on, after the last unit.
+  let nextNote = 0;
   let footnotesDone = false;
 
   const parsedAll = () => blocks.done;
@@ -144,6 +189,31 @@ export function startMarkdown(text, { labels = {}, mark = null } = {}) {
     }
   }
 
+  // The old chunk that unit `index` starts again, or undefined.
+  const oldChunkAt = (index) => (units[index].restartable ? plan.tailStarts.get(units[index].line) : undefined);
+
+  // A chunk ends before a unit that may start an old chunk again.
+  function clipAtTail(to) {
+    if (!plan) return to;
+    for (let index = next + 1; index < to; index++) if (oldChunkAt(index) !== undefined) return index;
+    return to;
+  }
+
+  // From old chunk `index` on, the rest renders as before when the headings
+  // and notes above it are the same again.
+  function convergesAt(index) {
+    if (index === undefined) return false;
+    return sameIdsAfter(env.slug, env.headings, old.records, plan.restart, index) &&
+      sameNotes(env.footnotes?.list ?? [], old.notes, notesBefore(old.records, plan.restart), notesBefore(old.records, index));
+  }
+
+  function keptChunk() {
+    const index = keptFrom++;
+    const record = shiftedRecord(old.records[index], keptShift);
+    records.push(record);
+    return { kept: index, shift: keptShift, line: record.line, chars: 0, headings: record.headings };
+  }
+
   function renderUnits(from, to) {
     const pieceState = new md.core.State(source, md, env);
     pieceState.tokens = tokens.slice(units[from].start, units[to - 1].end);
@@ -158,7 +228,17 @@ export function startMarkdown(text, { labels = {}, mark = null } = {}) {
   }
 
   function nextChunk(chars) {
-    const to = takeUnits(chars);
+    if (keptFrom < keptTo) return keptChunk();
+    if (converged) return null;
+    const to = clipAtTail(takeUnits(chars));
+    if (to > next && plan && convergesAt(oldChunkAt(next))) {
+      converged = true;
+      footnotesDone = true;
+      keptFrom = oldChunkAt(next);
+      keptTo = old.records.length;
+      keptShift = plan.shift;
+      return keptChunk();
+    }
     if (to > next) {
       const from = next;
       next = to;
@@ -168,17 +248,25 @@ export function startMarkdown(text, { labels = {}, mark = null } = {}) {
       const chars = units.slice(from, to).reduce((sum, unit) => sum + unit.chars, 0);
       const headingsBefore = env.headings?.length ?? 0;
       const rendered = renderUnits(from, to).filter((unit) => unit.html);
-      return { line, lines, chars, units: rendered, headings: env.headings?.slice(headingsBefore) ?? [] };
+      const headings = env.headings?.slice(headingsBefore) ?? [];
+      const notesAfter = env.footnotes?.list?.length ?? 0;
+      records.push({ line, lines, chars, restartable: units[from].restartable, headings, notesAfter });
+      return { line, lines, chars, units: rendered, headings };
     }
     if (footnotesDone) return null;
-    footnotesDone = true;
-    const list = footnoteListTokens(env, definitions, new md.core.State('', md, env).Token);
-    if (!list.length) return null;
-    const unit = renderUnit(md, list, env);
-    return { line: null, lines: 0, chars: unit.html.length, units: [unit], headings: [] };
+    const notes = env.footnotes?.list ?? [];
+    const first = nextNote;
+    let size = 0;
+    while (nextNote < notes.length && (nextNote === first || size < chars)) size += noteSize(notes[nextNote++], definitions);
+    footnotesDone = nextNote >= notes.length;
+    if (nextNote === first) return null;
+    const unit = renderUnit(md, footnoteListTokens(env, definitions, new md.core.State('', md, env).Token, first, nextNote), env);
+    records.push({ line: null, lines: 0, chars: 0, restartable: false, headings: [], notesAfter: notes.length });
+    return { line: null, lines: 0, chars: size, units: [unit], headings: [] };
   }
 
-  const hasMore = () => !parsedAll() || next < units.length || (!footnotesDone && env.footnotes?.list?.length > 0);
+  const hasMore = () => keptFrom < keptTo ||
+    (!converged && (!parsedAll() || next < units.length || (!footnotesDone && env.footnotes?.list?.length > 0)));
 
   return {
     // Front matter sits on the first lines: known once the first piece is parsed.
@@ -186,11 +274,14 @@ export function startMarkdown(text, { labels = {}, mark = null } = {}) {
       return env.frontMatter ?? null;
     },
     // The next piece of about `chars` source characters, or null when all was rendered.
+    // A chunk is either rendered ({ line, lines, chars, units, headings }) or an old
+    // one kept ({ kept: its index in the old version, shift: lines it moved, line, headings }).
     nextPiece(chars) {
       const chunks = [];
       let size = 0;
       while (size < chars) {
-        const chunk = nextChunk(Math.min(CHUNK_CHARS, chars - size));
+        // A new version's changed stretch is cut like the chunks it replaces, not by the piece.
+        const chunk = nextChunk(plan ? CHUNK_CHARS : Math.min(CHUNK_CHARS, chars - size));
         if (!chunk) break;
         chunks.push(chunk);
         size += chunk.chars;
@@ -198,6 +289,19 @@ export function startMarkdown(text, { labels = {}, mark = null } = {}) {
       if (!chunks.length) return null;
       env.deferMath = true;
       return { chunks, done: !hasMore() };
+    },
+    // What the next version needs to render only what changed; once all was rendered.
+    memo() {
+      return {
+        source,
+        lineStarts,
+        records,
+        notes: converged && old ? old.notes : env.footnotes?.list ?? [],
+        frontMatter: env.frontMatter ?? null,
+        labelsKey,
+        mark,
+        reusable: !source.includes(']:'),
+      };
     },
   };
 }

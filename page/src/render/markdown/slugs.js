@@ -2,10 +2,12 @@
 // lower case, punctuation and symbols dropped (letters of every script kept),
 // spaces to hyphens, and "-1", "-2" for repeats.
 const REMOVED = /[^\p{L}\p{M}\p{N}\p{Pc} -]/gu;
+const states = new WeakMap();
 
-export function createSlugger() {
-  const seen = new Map();
-  return function slug(text) {
+// `from`: a slugger to go on from, which is left as it is.
+export function createSlugger(from = null) {
+  const seen = new Map(states.get(from));
+  const slug = (text) => {
     const base = text.toLowerCase().replace(REMOVED, '').replace(/ /g, '-');
     let result = base;
     while (seen.has(result)) {
@@ -16,4 +18,6 @@ export function createSlugger() {
     seen.set(result, 0);
     return result;
   };
+  states.set(slug, seen);
+  return slug;
 }
