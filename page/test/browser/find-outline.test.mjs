@@ -102,7 +102,14 @@ describe('finding and the outline', () => {
       return Math.abs(heading.getBoundingClientRect().top - top) < 30;
     }));
     await waitUntil('the outline to mark 三', async () => (await current()) === '三');
-    await session.page.locator('[data-ui="scroller"]').evaluate((scroller) => { scroller.scrollTop = 0; });
+    // Once the glide is over: a scroll set during it is undone by the glide itself.
+    await session.page.locator('[data-ui="scroller"]').evaluate(async (scroller) => {
+      for (let last = NaN; scroller.scrollTop !== last;) {
+        last = scroller.scrollTop;
+        await new Promise((resolve) => setTimeout(resolve, 200));
+      }
+      scroller.scrollTop = 0;
+    });
     await waitUntil('the outline to mark 一 again', async () => (await current()) === '一');
   });
 });
