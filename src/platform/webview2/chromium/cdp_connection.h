@@ -34,15 +34,12 @@ public:
     static std::shared_ptr<CdpConnection> open(int toBrowser, int fromBrowser);
     ~CdpConnection();
 
-    // Sends a command. The reply handler, if any, runs from the loop: with the result, the
+    // Sends a command; a binary value in `params` travels as raw bytes. The reply handler, if any, runs from the loop: with the result, the
     // browser's error, "timeout" once `timeout` has passed, or "closed" when the connection
     // ends first. A command too big for the pipe is not sent; it gets "too large".
     void send(std::string_view method, const nlohmann::json& params,
               std::string_view sessionId = {}, ReplyHandler onReply = {},
               std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
-    // The same with params given as serialised JSON, for bodies too big to copy twice.
-    void sendSerialized(std::string_view method, std::string paramsJson, std::string_view sessionId,
-                        ReplyHandler onReply, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
 
     // `handler` gets every event `method` of that session ("" is the browser's own).
     int subscribe(std::string method, std::string sessionId, EventHandler handler);
@@ -71,7 +68,7 @@ private:
     void startWriting();
     bool writeSome();
     bool readSome();
-    void dispatch(std::string& text);
+    void dispatch(std::string& bytes);
     void fail();
     void expireOverdue();
     void finish(Pending pending, CdpReply reply);

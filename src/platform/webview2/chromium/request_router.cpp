@@ -3,7 +3,6 @@
 #include <map>
 #include <vector>
 
-#include "platform/webview2/chromium/base64.h"
 #include "platform/webview2/chromium/browser_session.h"
 #include "platform/webview2/chromium/event_args.h"
 #include "platform/webview2/chromium/json_fields.h"
@@ -16,18 +15,20 @@ namespace {
 
 using nlohmann::json;
 
-// The whole body as base64, read from the start of the host's stream; false when the
-// stream fails.
-bool appendBody(std::string& out, IStream* stream) {
+// The whole body, read from the start of the host's stream; false when the stream fails.
+bool readBody(std::vector<std::uint8_t>& out, IStream* stream) {
     if (stream == nullptr) return true;
     stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    std::vector<std::uint8_t> block(3u << 20);  // a multiple of 3: pieces join seamlessly
+    constexpr std::size_t BLOCK = 1u << 20;
     for (;;) {
+        const std::size_t start = out.size();
+        out.resize(start + BLOCK);
         ULONG got = 0;
-        const HRESULT result = stream->Read(block.data(), static_cast<ULONG>(block.size()), &got);
+        const HRESULT result =
+            stream->Read(out.data() + start, static_cast<ULONG>(BLOCK), &got);
+        out.resize(start + (SUCCEEDED(result) ? got : 0));
         if (FAILED(result)) return false;
-        appendBase64(out, block.data(), got);
-        if (result == S_FALSE || got < block.size()) return true;
+        if (result == S_FALSE || got < BLOCK) return true;
     }
 }
 
@@ -95,22 +96,19 @@ void RequestRouter::fulfill(const std::string& requestId, const WebResourceRespo
         {"requestId", requestId}, {"responseCode", response.status}, {"responseHeaders", headers}};
     if (!response.reason.empty() && isValidReasonPhrase(response.reason))
         params["responsePhrase"] = response.reason;
-    std::string serialized = params.dump(-1, ' ', false, json::error_handler_t::replace);
-    serialized.pop_back();  // the closing brace: the body goes in without a second copy
-    serialized += ",\"body\":\"";
-    if (!appendBody(serialized, response.content.get())) return failRequest(requestId, "Failed");
-    serialized += "\"}";
+    json::binary_t::container_type body;
+    if (!readBody(body, response.content.get())) return failRequest(requestId, "Failed");
+    params["body"] = json::binary(std::move(body));
     // Refused (a header the browser will not take, a body too big for the pipe): the page
     // sees a failed load instead of a request that never ends.
     std::weak_ptr<CdpConnection> pipe = session.connectionHandle();
-    session.cdp().sendSerialized("Fetch.fulfillRequest", std::move(serialized), {},
-                                 [pipe, requestId](const CdpReply& reply) {
-                                     if (reply.ok || reply.error == "closed") return;
-                                     if (auto connection = pipe.lock())
-                                         connection->send(
-                                             "Fetch.failRequest",
-                                             {{"requestId", requestId}, {"errorReason", "Failed"}});
-                                 });
+    session.cdp().send("Fetch.fulfillRequest", params, {},
+                       [pipe, requestId](const CdpReply& reply) {
+                           if (reply.ok || reply.error == "closed") return;
+                           if (auto connection = pipe.lock())
+                               connection->send("Fetch.failRequest", {{"requestId", requestId},
+                                                                      {"errorReason", "Failed"}});
+                       });
 }
 
 }  // namespace quorva::platform::chromium
