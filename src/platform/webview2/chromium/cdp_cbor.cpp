@@ -300,7 +300,7 @@ private:
 }  // namespace
 
 std::string encodeCommand(long id, std::string_view method, std::string_view sessionId,
-                          const json& params) {
+                          const json& params, const BinaryMember* extra) {
     std::string out;
     const std::size_t contents = openEnvelope(out, MAP_START);
     appendText(out, "id");
@@ -312,10 +312,21 @@ std::string encodeCommand(long id, std::string_view method, std::string_view ses
         appendText(out, sessionId);
     }
     appendText(out, "params");
-    if (params.is_null())
-        appendValue(out, json::object());
-    else
-        appendValue(out, params);
+    static const json NO_PARAMS = json::object();
+    const json& members = params.is_object() ? params : NO_PARAMS;
+    const std::size_t start = out.size() + ENVELOPE_HEAD_BYTES;  // where its map starts
+    appendValue(out, members);
+    if (extra != nullptr) {
+        // The params' envelope is reopened to take one more member before its stop byte.
+        out.pop_back();
+        appendText(out, extra->key);
+        out.push_back(static_cast<char>(BINARY_TAG));
+        appendHead(out, BYTES, extra->size);
+        const std::size_t at = out.size();
+        out.resize(at + extra->size);
+        if (!extra->fill(reinterpret_cast<std::uint8_t*>(out.data() + at))) return {};
+        closeEnvelope(out, start);
+    }
     closeEnvelope(out, contents);
     return out;
 }

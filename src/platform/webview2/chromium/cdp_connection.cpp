@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/webview2/chromium/cdp_cbor.h"
 #include "platform/webview2/chromium/quiet_write.h"
 
 namespace quorva::platform::chromium {
@@ -18,6 +17,10 @@ constexpr std::size_t READ_SIZE = 1 << 20;
 constexpr std::size_t READ_BUDGET = 16 << 20;
 
 void makeNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// Room for a served file to go in a few writes rather than one a wake-up per 64 KiB; where
+// the system allows less, the pipe keeps the size it has.
+constexpr int PIPE_BYTES = 1 << 20;
 
 }  // namespace
 
@@ -36,6 +39,7 @@ CdpConnection::CdpConnection(int toBrowser, int fromBrowser)
     : toBrowser(toBrowser), fromBrowser(fromBrowser) {
     makeNonBlocking(toBrowser);
     makeNonBlocking(fromBrowser);
+    fcntl(toBrowser, F_SETPIPE_SZ, PIPE_BYTES);
 }
 
 CdpConnection::~CdpConnection() {
@@ -46,13 +50,27 @@ CdpConnection::~CdpConnection() {
 void CdpConnection::send(std::string_view method, const nlohmann::json& params,
                          std::string_view sessionId, ReplyHandler onReply,
                          std::chrono::milliseconds timeout) {
+    sendCommand(method, params, nullptr, sessionId, std::move(onReply), timeout);
+}
+
+void CdpConnection::sendWithBinary(std::string_view method, const nlohmann::json& params,
+                                   const BinaryMember& binary, ReplyHandler onReply,
+                                   std::chrono::milliseconds timeout) {
+    sendCommand(method, params, &binary, {}, std::move(onReply), timeout);
+}
+
+void CdpConnection::sendCommand(std::string_view method, const nlohmann::json& params,
+                                const BinaryMember* binary, std::string_view sessionId,
+                                ReplyHandler onReply, std::chrono::milliseconds timeout) {
     const auto refuse = [&](const char* why) {
         if (onReply)
             runSoon([onReply = std::move(onReply), why] { onReply(CdpReply{false, why, {}}); });
     };
     if (!open_) return refuse("closed");
     const long id = nextId++;
-    std::string command = encodeCommand(id, method, sessionId, params);
+    if (binary && binary->size > MAX_MESSAGE_BYTES) return refuse("too large");
+    std::string command = encodeCommand(id, method, sessionId, params, binary);
+    if (command.empty()) return refuse("unreadable");
     if (command.size() > MAX_MESSAGE_BYTES) return refuse("too large");
     if (onReply) {
         pending.emplace(id,

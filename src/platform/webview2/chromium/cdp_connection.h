@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/webview2/chromium/cdp_cbor.h"
 #include "platform/webview2/chromium/cdp_framing.h"
 #include "platform/webview2/chromium/main_loop.h"
 
@@ -45,6 +46,12 @@ public:
     int subscribe(std::string method, std::string sessionId, EventHandler handler);
     void unsubscribe(int subscription);
 
+    // The same with binary data added to `params`, written into the command in place; when
+    // it cannot be had the command is not sent and gets "unreadable".
+    void sendWithBinary(std::string_view method, const nlohmann::json& params,
+                        const BinaryMember& binary, ReplyHandler onReply,
+                        std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+
     // Called once, from the loop, when the browser's end of the pipe closes or fails.
     void onClosed(std::function<void()> handler) { closedHandler = std::move(handler); }
 
@@ -65,6 +72,9 @@ private:
         EventHandler handler;
     };
 
+    void sendCommand(std::string_view method, const nlohmann::json& params,
+                     const BinaryMember* binary, std::string_view sessionId, ReplyHandler onReply,
+                     std::chrono::milliseconds timeout);
     void startWriting();
     bool writeSome();
     bool readSome();
