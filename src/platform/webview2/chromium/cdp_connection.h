@@ -35,22 +35,21 @@ public:
     static std::shared_ptr<CdpConnection> open(int toBrowser, int fromBrowser);
     ~CdpConnection();
 
-    // Sends a command; a binary value in `params` travels as raw bytes. The reply handler, if any, runs from the loop: with the result, the
+    // Sends a command. The reply handler, if any, runs from the loop: with the result, the
     // browser's error, "timeout" once `timeout` has passed, or "closed" when the connection
     // ends first. A command too big for the pipe is not sent; it gets "too large".
     void send(std::string_view method, const nlohmann::json& params,
               std::string_view sessionId = {}, ReplyHandler onReply = {},
               std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
-
-    // `handler` gets every event `method` of that session ("" is the browser's own).
-    int subscribe(std::string method, std::string sessionId, EventHandler handler);
-    void unsubscribe(int subscription);
-
     // The same with binary data added to `params`, written into the command in place; when
     // it cannot be had the command is not sent and gets "unreadable".
     void sendWithBinary(std::string_view method, const nlohmann::json& params,
                         const BinaryMember& binary, ReplyHandler onReply,
                         std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+
+    // `handler` gets every event `method` of that session ("" is the browser's own).
+    int subscribe(std::string method, std::string sessionId, EventHandler handler);
+    void unsubscribe(int subscription);
 
     // Called once, from the loop, when the browser's end of the pipe closes or fails.
     void onClosed(std::function<void()> handler) { closedHandler = std::move(handler); }

@@ -107,13 +107,14 @@ void RequestRouter::fulfill(const std::string& requestId, const WebResourceRespo
     // Refused (a header the browser will not take, a body too big for the pipe or unreadable):
     // the page sees a failed load instead of a request that never ends.
     std::weak_ptr<CdpConnection> pipe = session.connectionHandle();
-    session.cdp().sendWithBinary("Fetch.fulfillRequest", params, bodyOf(response.content.get()),
-                       [pipe, requestId](const CdpReply& reply) {
-                           if (reply.ok || reply.error == "closed") return;
-                           if (auto connection = pipe.lock())
-                               connection->send("Fetch.failRequest", {{"requestId", requestId},
-                                                                      {"errorReason", "Failed"}});
-                       });
+    session.cdp().sendWithBinary(
+        "Fetch.fulfillRequest", params, bodyOf(response.content.get()),
+        [pipe, requestId](const CdpReply& reply) {
+            if (reply.ok || reply.error == "closed") return;
+            if (auto connection = pipe.lock())
+                connection->send("Fetch.failRequest",
+                                 {{"requestId", requestId}, {"errorReason", "Failed"}});
+        });
 }
 
 }  // namespace quorva::platform::chromium
