@@ -44,7 +44,7 @@ TEST(BrowserArguments, HeadlessOrAnAppWindowOnTheStartPage) {
     EXPECT_EQ(headless.front(), launch.executable);
     EXPECT_EQ(headless.back(), START_URL);
     for (const char* word :
-         {"--remote-debugging-pipe", "--user-data-dir=/home/u/.local/share/Quorvane/WebView2",
+         {"--remote-debugging-pipe=cbor", "--user-data-dir=/home/u/.local/share/Quorvane/WebView2",
           "--headless", "--disable-gpu", "--no-first-run", "--password-store=basic",
           "--disable-features=Translate,MediaRouter", "--disable-extensions"})
         EXPECT_TRUE(has(headless, word)) << word;

@@ -1,78 +1,52 @@
 #include <gtest/gtest.h>
 
-#include "platform/webview2/chromium/base64.h"
 #include "platform/webview2/chromium/cdp_framing.h"
 
 namespace quorva::platform::chromium {
 namespace {
 
-TEST(FrameSplitter, CutsAtNulAcrossReads) {
-    FrameSplitter splitter;
-    std::vector<std::string> messages;
-    using namespace std::string_literals;
-    splitter.feed("{\"id\":1}\0{\"id\""s, messages);
-    EXPECT_EQ(messages, std::vector<std::string>{"{\"id\":1}"});
-    EXPECT_EQ(splitter.pending(), 5u);
-    splitter.feed(":2}\0\0{\"method\":\"x\"}\0"s, messages);
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"{\"id\":1}", "{\"id\":2}", "", "{\"method\":\"x\"}"}));
-    EXPECT_EQ(splitter.pending(), 0u);
+using namespace std::string_literals;
+
+// An envelope around `contents`, as the browser writes one.
+std::string envelope(const std::string& contents) {
+    const auto n = static_cast<std::uint32_t>(contents.size());
+    return "\xD8\x18\x5A"s + char(n >> 24) + char(n >> 16) + char(n >> 8) + char(n) + contents;
 }
 
-TEST(FrameSplitter, KeepsLargeMessagesWhole) {
-    FrameSplitter splitter;
-    std::vector<std::string> messages;
-    const std::string big(3 << 20, 'x');
-    for (std::size_t i = 0; i < big.size(); i += 4096)
-        splitter.feed(std::string_view(big).substr(i, 4096), messages);
-    EXPECT_TRUE(messages.empty());
-    splitter.feed(std::string(1, '\0'), messages);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], big);
-}
-
-TEST(SurrogateEscapes, OnlyLoneOnesAreReplaced) {
-    const struct {
-        std::string json;
-        std::string repaired;
-    } cases[] = {
-        {R"({"p":"a\ud800b"})", R"({"p":"a\ufffdb"})"},
-        {R"({"p":"\udc00"})", R"({"p":"\ufffd"})"},
-        {R"({"p":"\uD83D\uDE00"})", R"({"p":"\uD83D\uDE00"})"},
-        {R"({"p":"\ud800\u0041"})", R"({"p":"\ufffd\u0041"})"},
-        {R"({"p":"\ud800\ud800\udc00"})", R"({"p":"\ufffd\ud800\udc00"})"},
-        {R"({"p":"\\ud800"})", R"({"p":"\\ud800"})"},  // an escaped backslash, then text
-        {R"({"p":"\"\ud800"})", R"({"p":"\"\ufffd"})"},
-        {R"({"p":"\u00e9 \n \ud8"})", R"({"p":"\u00e9 \n \ud8"})"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(repairLoneSurrogateEscapes(c.json), c.repaired) << c.json;
-}
-
-TEST(Base64, EncodesStandardVectorsAndPieces) {
-    const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},
-        {"f", "Zg=="},
-        {"fo", "Zm8="},
-        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"},
-        {std::string("\0\xff\xfe", 3), "AP/+"},
-    };
-    for (const auto& [bytes, text] : vectors) {
-        std::string out;
-        appendBase64(out, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        EXPECT_EQ(out, text);
+TEST(FrameSplitter, CutsEnvelopesAcrossReadsOfAnySize) {
+    const std::string a = envelope("\xBF\xFF"s), b = envelope("\xBF\x61x\x01\xFF"s);
+    const std::string big = envelope("\xBF"s + std::string(3 << 20, 'x') + "\xFF");
+    const std::string stream = a + b + big + a;
+    for (std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{4096}, stream.size()}) {
+        FrameSplitter splitter;
+        std::vector<std::string> messages;
+        for (std::size_t at = 0; at < stream.size(); at += piece)
+            ASSERT_TRUE(splitter.feed(std::string_view(stream).substr(at, piece), messages));
+        EXPECT_EQ(messages, (std::vector<std::string>{a, b, big, a})) << piece;
+        EXPECT_EQ(splitter.pending(), 0u);
     }
-    std::string whole, pieces;
-    std::string body(1000, '\0');
-    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(body.data());
-    appendBase64(whole, data, body.size());
-    appendBase64(pieces, data, 300);
-    appendBase64(pieces, data + 300, 600);
-    appendBase64(pieces, data + 900, 100);
-    EXPECT_EQ(pieces, whole);
+    FrameSplitter splitter;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(splitter.feed(std::string_view(b).substr(0, 9), messages));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(splitter.pending(), 9u);
+}
+
+TEST(FrameSplitter, StopsAtBytesThatAreNoEnvelope) {
+    const std::string good = envelope("\xBF\xFF"s);
+    const std::string cases[] = {
+        "{\"id\":1}\0"s,                 // the JSON form
+        "\xD8\x5A\0\0\0\2\xBF\xFF"s,     // no tag number
+        "\xD8\x18\x5A\x10\0\0\1"s,       // a length past what any message may have
+    };
+    for (const std::string& bad : cases) {
+        FrameSplitter splitter;
+        std::vector<std::string> messages;
+        EXPECT_FALSE(splitter.feed(good + bad + good, messages)) << bad;
+        EXPECT_EQ(messages, std::vector<std::string>{good});
+        EXPECT_FALSE(splitter.feed(good, messages));
+        EXPECT_EQ(messages.size(), 1u);
+    }
 }
 
 }  // namespace

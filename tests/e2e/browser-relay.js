@@ -1,10 +1,11 @@
 // Stands between kestrune and its browser: starts the real Chromium with the same
-// arguments, relays the DevTools pipe (fds 3 and 4, NUL-terminated JSON) and writes every
+// arguments, relays the DevTools pipe (fds 3 and 4, CBOR envelopes) and writes every
 // host message to the page to a log, one JSON text a line, in the order the host sends
 // them. Run as the "chromium" of the folder WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
+import { ENVELOPE_HEAD, decode, envelopeSize } from './cdp-cbor.js';
 
 const DELIVER = /^__host\.deliver\((\d+),([\s\S]*)\)$/;
 const FILE_NAME = /\/m(\d+)-[^/]*$/;
@@ -45,16 +46,22 @@ export function relay({ browser, log }) {
   const toBrowser = child.stdio[3];
   const watch = messageWatcher(log);
   const fromHost = new net.Socket({ fd: 3, readable: true, writable: false });
-  let pending = [];
+  // The bytes of the unfinished command, in the pieces they came in: joined once whole.
+  let pieces = [];
+  let buffered = 0;
   fromHost.on('data', (chunk) => {
+    pieces.push(chunk);
+    buffered += chunk.length;
     // Each whole command is looked at before any of its bytes reach the browser.
-    for (let start = 0, end = chunk.indexOf(0); end !== -1; start = end + 1, end = chunk.indexOf(0, start)) {
-      pending.push(chunk.subarray(start, end));
-      watch(JSON.parse(Buffer.concat(pending).toString('utf8')));
-      pending = [];
+    while (pieces.length > 0) {
+      if (pieces.length > 1 && pieces[0].length < ENVELOPE_HEAD) pieces = [Buffer.concat(pieces)];
+      const size = envelopeSize(pieces[0]);
+      if (size === -1 || buffered < size) break;
+      const bytes = pieces.length === 1 ? pieces[0] : Buffer.concat(pieces);
+      watch(decode(bytes.subarray(0, size)));
+      pieces = bytes.length > size ? [bytes.subarray(size)] : [];
+      buffered = bytes.length - size;
     }
-    const rest = chunk.subarray(chunk.lastIndexOf(0) + 1);
-    if (rest.length > 0) pending.push(Buffer.from(rest));
     toBrowser.write(chunk);
   });
   // The host gone: the browser's end of the pipe closes, which ends the browser.

@@ -1,6 +1,9 @@
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { APP_ORIGIN, DOCUMENT_ORIGIN, launch } from './harness.js';
+import { App, APP_ORIGIN, DOCUMENT_ORIGIN, launch } from './harness.js';
 
 // What a fetch from the page sees: status, reason phrase, the headers it may read, body.
 function fetchFromPage(page, url, init) {
@@ -69,6 +72,49 @@ describe('requests of the page', () => {
     // Without the app origin in Access-Control-Allow-Origin this fetch would throw.
     assert.deepEqual(
       await fetchFromPage(app.page, `${DOCUMENT_ORIGIN}/missing.png`, { mode: 'cors' }),
+      refusal(404, 'Resource unavailable'));
+  });
+});
+
+describe('images as big as a served file may be', () => {
+  const LIMIT = 32 * 1024 * 1024;
+  const biggest = crypto.randomBytes(LIMIT);
+  let app;
+  before(async () => {
+    app = new App();
+    const folder = path.join(app.root, 'docs');
+    fs.mkdirSync(folder);
+    // Not shown in the document: its own loads would spend the image budget.
+    fs.writeFileSync(path.join(folder, 'doc.md'), '# Big images');
+    fs.writeFileSync(path.join(folder, 'biggest.png'), biggest);
+    fs.writeFileSync(path.join(folder, 'over.png'), Buffer.concat([biggest, Buffer.from([0])]));
+    app.start({ args: [path.join(folder, 'doc.md')] });
+    await app.attach();
+    await app.waitForMessage('the document', (message) => message?.type === 'document');
+  });
+  after(() => app?.dispose());
+
+  test('one of 32 MiB arrives byte for byte, one a byte bigger is refused', async () => {
+    const got = await app.page.evaluate(async (address) => {
+      const response = await fetch(address);
+      const body = new Uint8Array(await response.arrayBuffer());
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', body));
+      return {
+        status: response.status,
+        contentType: response.headers.get('content-type'),
+        cacheControl: response.headers.get('cache-control'),
+        length: body.length,
+        digest: [...digest].map((byte) => byte.toString(16).padStart(2, '0')).join(''),
+      };
+    }, `${DOCUMENT_ORIGIN}/biggest.png`);
+    assert.deepEqual(got, {
+      status: 200,
+      contentType: 'image/png',
+      cacheControl: 'no-store',
+      length: LIMIT,
+      digest: crypto.createHash('sha256').update(biggest).digest('hex'),
+    });
+    assert.deepEqual(await fetchFromPage(app.page, `${DOCUMENT_ORIGIN}/over.png`),
       refusal(404, 'Resource unavailable'));
   });
 });

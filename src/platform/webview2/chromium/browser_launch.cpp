@@ -64,7 +64,7 @@ std::vector<std::string> browserEnvironment(const std::vector<std::string>& inhe
 std::vector<std::string> browserArguments(const BrowserLaunch& launch) {
     std::vector<std::string> arguments = {
         launch.executable,
-        "--remote-debugging-pipe",
+        "--remote-debugging-pipe=cbor",
         "--user-data-dir=" + launch.userDataFolder,
         "--no-first-run",
         "--no-default-browser-check",

@@ -18,17 +18,9 @@ constexpr std::size_t READ_BUDGET = 16 << 20;
 
 void makeNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-// A frame is its head, the params, and a closing brace with the NUL: the params, which may
-// be megabytes, are queued as they are rather than copied into one string.
-std::string headOf(long id, std::string_view method, std::string_view sessionId) {
-    std::string head = "{\"id\":" + std::to_string(id) +
-                       ",\"method\":" + nlohmann::json(std::string(method)).dump();
-    if (!sessionId.empty())
-        head += ",\"sessionId\":" + nlohmann::json(std::string(sessionId)).dump();
-    return head + ",\"params\":";
-}
-
-const std::string TAIL("}\0", 2);
+// Room for a served file to go in a few writes rather than one a wake-up per 64 KiB; where
+// the system allows less, the pipe keeps the size it has.
+constexpr int PIPE_BYTES = 1 << 20;
 
 }  // namespace
 
@@ -47,6 +39,7 @@ CdpConnection::CdpConnection(int toBrowser, int fromBrowser)
     : toBrowser(toBrowser), fromBrowser(fromBrowser) {
     makeNonBlocking(toBrowser);
     makeNonBlocking(fromBrowser);
+    fcntl(toBrowser, F_SETPIPE_SZ, PIPE_BYTES);
 }
 
 CdpConnection::~CdpConnection() {
@@ -57,21 +50,28 @@ CdpConnection::~CdpConnection() {
 void CdpConnection::send(std::string_view method, const nlohmann::json& params,
                          std::string_view sessionId, ReplyHandler onReply,
                          std::chrono::milliseconds timeout) {
-    sendSerialized(method, params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                   sessionId, std::move(onReply), timeout);
+    sendCommand(method, params, nullptr, sessionId, std::move(onReply), timeout);
 }
 
-void CdpConnection::sendSerialized(std::string_view method, std::string paramsJson,
-                                   std::string_view sessionId, ReplyHandler onReply,
+void CdpConnection::sendWithBinary(std::string_view method, const nlohmann::json& params,
+                                   const BinaryMember& binary, ReplyHandler onReply,
                                    std::chrono::milliseconds timeout) {
+    sendCommand(method, params, &binary, {}, std::move(onReply), timeout);
+}
+
+void CdpConnection::sendCommand(std::string_view method, const nlohmann::json& params,
+                                const BinaryMember* binary, std::string_view sessionId,
+                                ReplyHandler onReply, std::chrono::milliseconds timeout) {
     const auto refuse = [&](const char* why) {
         if (onReply)
             runSoon([onReply = std::move(onReply), why] { onReply(CdpReply{false, why, {}}); });
     };
     if (!open_) return refuse("closed");
     const long id = nextId++;
-    std::string head = headOf(id, method, sessionId);
-    if (head.size() + paramsJson.size() + 1 > MAX_MESSAGE_BYTES) return refuse("too large");
+    if (binary && binary->size > MAX_MESSAGE_BYTES) return refuse("too large");
+    std::string command = encodeCommand(id, method, sessionId, params, binary);
+    if (command.empty()) return refuse("unreadable");
+    if (command.size() > MAX_MESSAGE_BYTES) return refuse("too large");
     if (onReply) {
         pending.emplace(id,
                         Pending{std::move(onReply), std::chrono::steady_clock::now() + timeout});
@@ -86,9 +86,7 @@ void CdpConnection::sendSerialized(std::string_view method, std::string paramsJs
         }
     }
     const bool idle = outgoing.empty();
-    outgoing.push_back(std::move(head));
-    outgoing.push_back(std::move(paramsJson));
-    outgoing.push_back(TAIL);
+    outgoing.push_back(std::move(command));
     if (idle) startWriting();
 }
 
@@ -144,22 +142,25 @@ bool CdpConnection::readSome() {
             return false;
         }
         budget -= std::min<std::size_t>(budget, static_cast<std::size_t>(got));
-        splitter.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), messages);
+        const bool whole =
+            splitter.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), messages);
         for (std::string& message : messages) {
             if (!open_) return false;
             dispatch(message);
         }
         messages.clear();
+        if (!whole) {  // no way to find the next message: as good as a closed pipe
+            fail();
+            return false;
+        }
     }
     return open_;
 }
 
-void CdpConnection::dispatch(std::string& text) {
-    nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-    if (message.is_discarded())
-        message = nlohmann::json::parse(repairLoneSurrogateEscapes(text), nullptr, false);
+void CdpConnection::dispatch(std::string& bytes) {
+    nlohmann::json message = decodeMessage(bytes);
     if (!message.is_object()) return;
-    text = std::string();
+    bytes = std::string();
     if (const auto id = message.find("id"); id != message.end() && id->is_number_integer()) {
         const auto found = pending.find(id->get<long>());
         if (found == pending.end()) return;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/webview2/chromium/cdp_cbor.h"
 #include "platform/webview2/chromium/cdp_framing.h"
 #include "platform/webview2/chromium/main_loop.h"
 
@@ -40,9 +41,11 @@ public:
     void send(std::string_view method, const nlohmann::json& params,
               std::string_view sessionId = {}, ReplyHandler onReply = {},
               std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
-    // The same with params given as serialised JSON, for bodies too big to copy twice.
-    void sendSerialized(std::string_view method, std::string paramsJson, std::string_view sessionId,
-                        ReplyHandler onReply, std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+    // The same with binary data added to `params`, written into the command in place; when
+    // it cannot be had the command is not sent and gets "unreadable".
+    void sendWithBinary(std::string_view method, const nlohmann::json& params,
+                        const BinaryMember& binary, ReplyHandler onReply,
+                        std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
 
     // `handler` gets every event `method` of that session ("" is the browser's own).
     int subscribe(std::string method, std::string sessionId, EventHandler handler);
@@ -68,10 +71,13 @@ private:
         EventHandler handler;
     };
 
+    void sendCommand(std::string_view method, const nlohmann::json& params,
+                     const BinaryMember* binary, std::string_view sessionId, ReplyHandler onReply,
+                     std::chrono::milliseconds timeout);
     void startWriting();
     bool writeSome();
     bool readSome();
-    void dispatch(std::string& text);
+    void dispatch(std::string& bytes);
     void fail();
     void expireOverdue();
     void finish(Pending pending, CdpReply reply);

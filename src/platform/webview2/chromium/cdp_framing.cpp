@@ -1,73 +1,52 @@
 #include "platform/webview2/chromium/cdp_framing.h"
 
-namespace quorva::platform::chromium {
+#include <algorithm>
+#include <cstdint>
 
-void FrameSplitter::feed(std::string_view bytes, std::vector<std::string>& out) {
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\0');
-        if (end == std::string_view::npos) {
-            partial.append(bytes);
-            return;
-        }
-        partial.append(bytes.substr(0, end));
-        out.push_back(std::move(partial));
-        partial = std::string();
-        bytes.remove_prefix(end + 1);
-    }
-}
+namespace quorva::platform::chromium {
 
 namespace {
 
-// The UTF-16 unit of a \uXXXX escape whose backslash is at `at`, or -1.
-long escapedUnit(std::string_view json, std::size_t at) {
-    if (at + 6 > json.size() || json[at + 1] != 'u') return -1;
-    long value = 0;
-    for (std::size_t i = at + 2; i < at + 6; ++i) {
-        const char c = json[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
-            digit = (c | 0x20) - 'a' + 10;
-        else
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
-}
+constexpr std::size_t HEAD_BYTES = 7;
+constexpr std::string_view ENVELOPE_START("\xD8\x18\x5A", 3);
 
-bool isHigh(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// The whole size of the envelope that starts `bytes` (at least HEAD_BYTES of them), or 0
+// when they start none.
+std::size_t envelopeSize(std::string_view bytes) {
+    if (!bytes.starts_with(ENVELOPE_START)) return 0;
+    std::size_t length = 0;
+    for (std::size_t i = 3; i < HEAD_BYTES; ++i)
+        length = length << 8 | static_cast<std::uint8_t>(bytes[i]);
+    if (length > MAX_INCOMING_BYTES) return 0;
+    return HEAD_BYTES + length;
+}
 
 }  // namespace
 
-std::string repairLoneSurrogateEscapes(std::string_view json) {
-    std::string out;
-    out.reserve(json.size());
-    std::size_t i = 0;
-    while (i < json.size()) {
-        if (json[i] != '\\' || i + 1 >= json.size()) {
-            out.push_back(json[i++]);
-            continue;
+bool FrameSplitter::feed(std::string_view bytes, std::vector<std::string>& out) {
+    while (!broken && !bytes.empty()) {
+        if (partial.size() < HEAD_BYTES) {
+            const std::size_t take = std::min(HEAD_BYTES - partial.size(), bytes.size());
+            partial.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (partial.size() < HEAD_BYTES) break;
+            const std::size_t size = envelopeSize(partial);
+            if (size == 0) {
+                broken = true;
+                partial = std::string();
+                break;
+            }
         }
-        const long unit = escapedUnit(json, i);
-        if (unit < 0) {  // another escape: copy it whole, so "\\\\u" stays two characters
-            out.append(json.substr(i, 2));
-            i += 2;
-            continue;
-        }
-        if (isHigh(unit) && isLow(escapedUnit(json, i + 6))) {
-            out.append(json.substr(i, 12));
-            i += 12;
-        } else if (isHigh(unit) || isLow(unit)) {
-            out.append("\\ufffd");
-            i += 6;
-        } else {
-            out.append(json.substr(i, 6));
-            i += 6;
+        const std::size_t size = envelopeSize(partial);
+        const std::size_t take = std::min(size - partial.size(), bytes.size());
+        partial.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        if (partial.size() == size) {
+            out.push_back(std::move(partial));
+            partial = std::string();
         }
     }
-    return out;
+    return !broken;
 }
 
 }  // namespace quorva::platform::chromium

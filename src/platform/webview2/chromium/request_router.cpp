@@ -1,9 +1,9 @@
 #include "platform/webview2/chromium/request_router.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
-#include <vector>
 
-#include "platform/webview2/chromium/base64.h"
 #include "platform/webview2/chromium/browser_session.h"
 #include "platform/webview2/chromium/event_args.h"
 #include "platform/webview2/chromium/json_fields.h"
@@ -16,19 +16,28 @@ namespace {
 
 using nlohmann::json;
 
-// The whole body as base64, read from the start of the host's stream; false when the
-// stream fails.
-bool appendBody(std::string& out, IStream* stream) {
-    if (stream == nullptr) return true;
-    stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
-    std::vector<std::uint8_t> block(3u << 20);  // a multiple of 3: pieces join seamlessly
-    for (;;) {
-        ULONG got = 0;
-        const HRESULT result = stream->Read(block.data(), static_cast<ULONG>(block.size()), &got);
-        if (FAILED(result)) return false;
-        appendBase64(out, block.data(), got);
-        if (result == S_FALSE || got < block.size()) return true;
+// The host's stream, all of it from the start, as the body: read straight into the command.
+BinaryMember bodyOf(IStream* stream) {
+    BinaryMember body{"body", 0, [](std::uint8_t*) { return true; }};
+    if (stream == nullptr) return body;
+    ULARGE_INTEGER end{};
+    if (FAILED(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_END, &end))) {
+        body.fill = [](std::uint8_t*) { return false; };
+        return body;
     }
+    body.size = static_cast<std::size_t>(std::min<std::uint64_t>(end.QuadPart, SIZE_MAX));
+    body.fill = [stream, size = body.size](std::uint8_t* into) {
+        if (FAILED(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr))) return false;
+        std::size_t done = 0;
+        while (done < size) {
+            ULONG got = 0;
+            const auto want = static_cast<ULONG>(std::min<std::size_t>(size - done, 1u << 30));
+            if (FAILED(stream->Read(into + done, want, &got)) || got == 0) return false;
+            done += got;
+        }
+        return true;
+    };
+    return body;
 }
 
 }  // namespace
@@ -95,22 +104,17 @@ void RequestRouter::fulfill(const std::string& requestId, const WebResourceRespo
         {"requestId", requestId}, {"responseCode", response.status}, {"responseHeaders", headers}};
     if (!response.reason.empty() && isValidReasonPhrase(response.reason))
         params["responsePhrase"] = response.reason;
-    std::string serialized = params.dump(-1, ' ', false, json::error_handler_t::replace);
-    serialized.pop_back();  // the closing brace: the body goes in without a second copy
-    serialized += ",\"body\":\"";
-    if (!appendBody(serialized, response.content.get())) return failRequest(requestId, "Failed");
-    serialized += "\"}";
-    // Refused (a header the browser will not take, a body too big for the pipe): the page
-    // sees a failed load instead of a request that never ends.
+    // Refused (a header the browser will not take, a body too big for the pipe or unreadable):
+    // the page sees a failed load instead of a request that never ends.
     std::weak_ptr<CdpConnection> pipe = session.connectionHandle();
-    session.cdp().sendSerialized("Fetch.fulfillRequest", std::move(serialized), {},
-                                 [pipe, requestId](const CdpReply& reply) {
-                                     if (reply.ok || reply.error == "closed") return;
-                                     if (auto connection = pipe.lock())
-                                         connection->send(
-                                             "Fetch.failRequest",
-                                             {{"requestId", requestId}, {"errorReason", "Failed"}});
-                                 });
+    session.cdp().sendWithBinary(
+        "Fetch.fulfillRequest", params, bodyOf(response.content.get()),
+        [pipe, requestId](const CdpReply& reply) {
+            if (reply.ok || reply.error == "closed") return;
+            if (auto connection = pipe.lock())
+                connection->send("Fetch.failRequest",
+                                 {{"requestId", requestId}, {"errorReason", "Failed"}});
+        });
 }
 
 }  // namespace quorva::platform::chromium

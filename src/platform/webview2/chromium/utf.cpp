@@ -69,6 +69,40 @@ std::size_t validSequence(std::string_view text, std::size_t at, char32_t& codeP
 
 }  // namespace
 
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t codePoint;
+        const std::size_t length = validSequence(text, i, codePoint);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+void appendValidUtf8(std::string& out, std::string_view text) {
+    std::size_t copied = 0;  // text before this is in `out` already
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t codePoint;
+        if (const std::size_t length = validSequence(text, i, codePoint)) {
+            i += length;
+            continue;
+        }
+        out.append(text.substr(copied, i - copied));
+        appendUtf8(out, 0xFFFD);
+        copied = ++i;
+    }
+    out.append(text.substr(copied));
+}
+
 std::u16string utf16FromUtf8(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

@@ -1,0 +1,34 @@
+// The CBOR dialect of --remote-debugging-pipe=cbor. Every map and array sits in an
+// envelope (D8 18 5A <u32 big-endian length>) around an indefinite-length map or array;
+// text is UTF-8, an untagged byte string is UTF-16LE text, tag 22 on a byte string is
+// binary data (what the JSON form carries as base64).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace quorva::platform::chromium {
+
+// Binary data added to a command's params under `key`: `fill` writes its `size` bytes
+// straight into the command, so a big body is copied once; false when it could not.
+struct BinaryMember {
+    std::string_view key;
+    std::size_t size = 0;
+    std::function<bool(std::uint8_t* into)> fill;
+};
+
+// The bytes of a command, or nothing when `extra` failed to fill. A binary value of
+// `params` goes as binary data; text that is no valid UTF-8 has its damage replaced by
+// U+FFFD, as the JSON form did.
+std::string encodeCommand(long id, std::string_view method, std::string_view sessionId,
+                          const nlohmann::json& params, const BinaryMember* extra = nullptr);
+
+// A reply or event, given as one whole envelope; discarded when it is no well-formed value
+// of the dialect. UTF-16 text comes back as UTF-8 with a lone surrogate as U+FFFD; binary
+// data as a binary value.
+nlohmann::json decodeMessage(std::string_view bytes);
+
+}  // namespace quorva::platform::chromium
