@@ -173,8 +173,12 @@ HRESULT TestHost::callFactory(const std::filesystem::path& folder) {
     const HRESULT result =
         factory()(nullptr, (u"Z:" + toUtf16(folder.string())).c_str(), nullptr, handler);
     handler->Release();
-    profile = browserProfile(folder);
+    this->folder = folder;
     return result;
+}
+
+std::filesystem::path TestHost::profile() const {
+    return browserProfile(folder);
 }
 
 HRESULT TestHost::waitForEnvironment() {

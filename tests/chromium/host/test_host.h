@@ -102,9 +102,12 @@ public:
     ICoreWebView2Environment* environment = nullptr;
     ICoreWebView2Controller* controller = nullptr;
     ICoreWebView2* webView = nullptr;
-    std::filesystem::path profile;  // the browser's own, below the folder given to the factory
+    // The browser's own profile, below the folder given to the factory; asked once the
+    // browser runs (a child that has not yet started the browser has no profile to show).
+    std::filesystem::path profile() const;
 
 private:
+    std::filesystem::path folder;
     void configure();
     HRESULT answer(ICoreWebView2WebResourceRequestedEventArgs* args);
 };

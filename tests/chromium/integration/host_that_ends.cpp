@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
                                                         "<p>up"};
     if (!host.start(argv[1])) return 3;
     TestHost::runUntil([&] { return host.execute(u"1") == u"1"; });
-    DevToolsClient devtools(host.profile);
+    DevToolsClient devtools(host.profile());
     const nlohmann::json info = devtools.call("SystemInfo.getProcessInfo");
     for (const nlohmann::json& process : info["processInfo"])
         if (process.value("type", "") == "browser") std::printf("%d\n", process.value("id", 0));

@@ -187,7 +187,8 @@ TEST_F(ChromiumWebView, PageSeesStatusReasonHeadersAndBodyAndScriptRequestsCarry
 
 TEST_F(ChromiumWebView, CancelledNavigationKeepsThePageAsItWas) {
     // The start page left no history entry: going back could not leave the page unguarded.
-    EXPECT_EQ(host->execute(u"history.length"), u"1");
+    // The page hears of the reset history a little after it runs.
+    EXPECT_TRUE(TestHost::runUntil([&] { return host->execute(u"history.length") == u"1"; }));
     host->routes[std::u16string(APP) + u"elsewhere.html"] = {
         200, u"OK", u"Content-Type: text/html\r\n", "<p>elsewhere"};
     host->execute(
@@ -296,7 +297,7 @@ TEST_F(ChromiumWebView, BigMessagesArriveWholeAndInOrder) {
         TestHost::runUntil([&] { return host->execute(u"window.received.length") == u"3"; }));
     EXPECT_EQ(host->execute(u"window.received"), u"[\"first\",\"big\",\"last\"]");
     EXPECT_TRUE(TestHost::runUntil([&] {
-        const auto folder = host->profile / "host-messages";
+        const auto folder = host->profile() / "host-messages";
         return !std::filesystem::exists(folder) || std::filesystem::is_empty(folder);
     })) << "message files are removed once the page has them";
 
@@ -320,7 +321,7 @@ TEST_F(ChromiumWebView, AdditionalObjectsCarryTheFilesPaths) {
     host->execute(
         uR"(document.getElementById('f').onchange = () =>
         chrome.webview.postMessageWithAdditionalObjects({type: 'drop'}, [document.getElementById('f').files[0], null]); 1)");
-    DevToolsClient devtools(host->profile);
+    DevToolsClient devtools(host->profile());
     const std::string page = devtools.attachToPage("https://app.kestrune.invalid/");
     const std::string input =
         devtools.call("Runtime.evaluate", {{"expression", "document.getElementById('f')"}},
@@ -350,7 +351,7 @@ TEST_F(ChromiumWebView, WindowOpenRaisesNewWindowRequestedAndOpensNothing) {
                                                          "<p>popup"};
     const int before = host->newWindows;
     DevToolsClient devtools(
-        host->profile);  // a user gesture, as a click gives one: else the popup blocker acts
+        host->profile());  // a user gesture, as a click gives one: else the popup blocker acts
     devtools.call(
         "Runtime.evaluate",
         {{"expression", "window.w = window.open('https://app.kestrune.invalid/popup.html'); 1"},
@@ -367,7 +368,7 @@ TEST_F(ChromiumWebView, HostKeysAndMouseButtonsReachTheHostNotThePage) {
     host->execute(
         u"window.pageKeys = []; window.addEventListener('keydown', e => pageKeys.push(e.keyCode + "
         u"':' + e.defaultPrevented), true); 1");
-    DevToolsClient devtools(host->profile);
+    DevToolsClient devtools(host->profile());
     const std::string page = devtools.attachToPage("https://app.kestrune.invalid/");
     const auto press = [&](int code, const char* key, int modifiers) {
         for (const char* type : {"rawKeyDown", "keyUp"})
@@ -545,7 +546,7 @@ protected:
 };
 
 TEST_F(ChromiumLifetime, RendererCrashRaisesProcessFailedOnce) {
-    DevToolsClient devtools(host.profile);
+    DevToolsClient devtools(host.profile());
     devtools.send("Page.crash", json::object(),
                   devtools.attachToPage("https://app.kestrune.invalid/"));
     EXPECT_TRUE(TestHost::runUntil([&] { return host.processFailures > 0; }));
@@ -554,7 +555,7 @@ TEST_F(ChromiumLifetime, RendererCrashRaisesProcessFailedOnce) {
 }
 
 TEST_F(ChromiumLifetime, BrowserGoneRaisesProcessFailed) {
-    DevToolsClient devtools(host.profile);
+    DevToolsClient devtools(host.profile());
     const pid_t browser = browserPid(devtools);
     ASSERT_GT(browser, 0);
     kill(browser, SIGKILL);
@@ -565,7 +566,7 @@ TEST_F(ChromiumLifetime, BrowserGoneRaisesProcessFailed) {
 }
 
 TEST_F(ChromiumLifetime, CloseEndsTheBrowserAndRaisesNothingMore) {
-    DevToolsClient devtools(host.profile);
+    DevToolsClient devtools(host.profile());
     const pid_t browser = browserPid(devtools);
     ASSERT_GT(browser, 0);
     host.close();
@@ -575,7 +576,7 @@ TEST_F(ChromiumLifetime, CloseEndsTheBrowserAndRaisesNothingMore) {
 }
 
 TEST_F(ChromiumLifetime, PageGoneClosesTheHostWindow) {
-    DevToolsClient devtools(host.profile);
+    DevToolsClient devtools(host.profile());
     const json targets = devtools.call("Target.getTargets");
     for (const json& target : targets["targetInfos"])
         if (target.value("type", "") == "page")

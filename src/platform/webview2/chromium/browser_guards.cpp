@@ -95,6 +95,12 @@ void BrowserSession::onMainFrameNavigated(const json& frame) {
     }
 }
 
+void BrowserSession::onMainFrameLoaded() {
+    // The browser may record the new entry only after the navigation was reported, so a
+    // reset sent then can leave the start page behind; by the load event it has the entry.
+    if (historyReset) connection->send("Page.resetNavigationHistory", json::object(), pageSessionId);
+}
+
 void BrowserSession::onDialog(const json& params) {
     // Headless, nobody could answer a dialog and the page would wait for ever.
     if (settings.scriptDialogs && !headless()) return;

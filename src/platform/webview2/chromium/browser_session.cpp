@@ -287,6 +287,7 @@ void BrowserSession::subscribePageEvents() {
         s.frameTracker->frameNavigated(frame);
         if (stringField(frame, "id") == s.pageTargetId) s.onMainFrameNavigated(frame);
     });
+    on("Page.loadEventFired", [](BrowserSession& s, const json&) { s.onMainFrameLoaded(); });
     on("Page.navigatedWithinDocument", [](BrowserSession& s, const json& p) {
         s.frameTracker->navigatedWithinDocument(stringField(p, "frameId"), stringField(p, "url"));
     });

@@ -127,6 +127,7 @@ private:
     void onTargetCreated(const nlohmann::json& info);
     void onPageGone();
     void onMainFrameNavigated(const nlohmann::json& frame);
+    void onMainFrameLoaded();
     void onDialog(const nlohmann::json& params);
     void onDownload(const nlohmann::json& params);
     void denyPermissions(const std::string& origin);
