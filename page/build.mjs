@@ -2,8 +2,8 @@
 // the render worker and the fonts) into ../assets, or the folder given with
 // --outdir, emptied first.
 //   node build.mjs [--outdir <dir>]      npm run build -- --outdir <dir>
-import { copyFile, mkdir, readFile, rm } from 'node:fs/promises';
-import { dirname, join, resolve } from 'node:path';
+import { mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import * as esbuild from 'esbuild';
@@ -24,6 +24,18 @@ const woff2Only = {
   },
 };
 
+// The chunks the entry imports statically are listed in index.html, so that the browser
+// fetches them beside app.js instead of after it.
+async function writeIndex(app) {
+  const entry = Object.values(app.metafile.outputs).find((output) => output.entryPoint === 'src/main.js');
+  const links = entry.imports.filter((item) => item.kind === 'import-statement')
+    .map((item) => `<link rel="modulepreload" href="${relative(out, resolve(page, item.path))}">`);
+  const html = await readFile(join(page, 'static', 'index.html'), 'utf8');
+  const script = '<script type="module" src="app.js"></script>';
+  if (!html.includes(script)) throw new Error('index.html does not load app.js');
+  await writeFile(join(out, 'index.html'), html.replace(script, [script, ...links].join('\n')));
+}
+
 await rm(out, { recursive: true, force: true });
 await mkdir(out, { recursive: true });
 await Promise.all([
@@ -34,7 +46,8 @@ await Promise.all([
     splitting: true,
     outdir: out,
     chunkNames: 'chunks/[name]-[hash]',
-  }),
+    metafile: true,
+  }).then(writeIndex),
   esbuild.build({
     ...common,
     entryPoints: { 'render-worker': 'src/render/worker.js' },
@@ -49,5 +62,4 @@ await Promise.all([
     assetNames: 'fonts/[name]',
     plugins: [woff2Only],
   }),
-  copyFile(join(page, 'static', 'index.html'), join(out, 'index.html')),
 ]);

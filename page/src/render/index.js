@@ -8,13 +8,11 @@ import { typesetMath } from './math-view.js';
 import { createSanitizer } from './sanitize.js';
 import { renderTextInto } from './text-view.js';
 import { classifyHref } from './urls.js';
-import { warmUp } from './worker-client.js';
 
 export { setImageSources };
 
 const renders = new WeakMap();
 let sanitize = null;
-warmUp();
 
 // Math, code and diagrams of one chunk, a slice at a time.
 async function finishChunk(chunk) {
