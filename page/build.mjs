@@ -1,4 +1,4 @@
-// Builds the page bundle (index.html, app.js with its lazy chunks, app.css,
+// Builds the page bundle (index.html, boot.js, app.js with its lazy chunks, app.css,
 // the render worker and the fonts) into ../assets, or the folder given with
 // --outdir, emptied first.
 //   node build.mjs [--outdir <dir>]      npm run build -- --outdir <dir>
@@ -24,12 +24,15 @@ const woff2Only = {
   },
 };
 
-// The chunks the entry imports statically are listed in index.html, so that the browser
-// fetches them beside app.js instead of after it.
+// boot.js first: it says "ready" and starts the render worker while app.js still loads.
+const ENTRIES = { boot: 'src/boot.js', app: 'src/main.js' };
+
+// The chunks the entries import statically are listed in index.html, so that the browser
+// fetches them beside the entries instead of after them.
 async function writeIndex(app) {
-  const entry = Object.values(app.metafile.outputs).find((output) => output.entryPoint === 'src/main.js');
-  const links = entry.imports.filter((item) => item.kind === 'import-statement')
-    .map((item) => `<link rel="modulepreload" href="${relative(out, resolve(page, item.path))}">`);
+  const chunks = new Set(Object.values(app.metafile.outputs).filter((output) => Object.values(ENTRIES).includes(output.entryPoint))
+    .flatMap((output) => output.imports.filter((item) => item.kind === 'import-statement').map((item) => item.path)));
+  const links = [...chunks].map((chunk) => `<link rel="modulepreload" href="${relative(out, resolve(page, chunk))}">`);
   const html = await readFile(join(page, 'static', 'index.html'), 'utf8');
   const script = '<script type="module" src="app.js"></script>';
   if (!html.includes(script)) throw new Error('index.html does not load app.js');
@@ -41,7 +44,7 @@ await mkdir(out, { recursive: true });
 await Promise.all([
   esbuild.build({
     ...common,
-    entryPoints: { app: 'src/main.js' },
+    entryPoints: ENTRIES,
     format: 'esm',
     splitting: true,
     outdir: out,

@@ -1,6 +1,4 @@
 // The page: the host's messages in, the reader's commands out.
-// First, so that the render worker loads while the rest of the page is evaluated.
-import './render/warm-up.js';
 import { Banner } from './ui/banner.js';
 import { enableCodeCopy } from './ui/code-copy.js';
 import { createCommands } from './ui/commands.js';

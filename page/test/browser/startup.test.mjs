@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { describe, test } from 'node:test';
-import { freshSessions } from './harness.mjs';
+import { after, before, describe, test } from 'node:test';
+import { Session, documentMessage, freshSessions, launchBrowser } from './harness.mjs';
 
 // The host answers "ready" with init and then, nearly always, a document: the page must
 // not paint its empty state in between.
@@ -32,4 +32,38 @@ describe('the screen before the first document', () => {
       assert.deepEqual(await shown(), { empty: true, document: false });
     });
   }
+});
+
+describe('a host that answers "ready" at once', () => {
+  let browser;
+  before(async () => { browser = await launchBrowser(); });
+  after(() => browser?.close());
+
+  test('its messages, there before the page listens, are all taken in order', async () => {
+    // The answer goes out the moment "ready" does, long before the page's main script has
+    // loaded: init (dark), a document, then another that replaces it.
+    const messages = [
+      { type: 'init', settings: { theme: 'dark' }, recent: [], version: '1.0.5' },
+      documentMessage({ content: '# First\n' }),
+      documentMessage({ content: '# Second\n\nThe one that stays.' }),
+    ];
+    const session = await Session.open(browser, {
+      hostScript: `(${(answer) => {
+        const post = window.chrome.webview.postMessage;
+        window.chrome.webview.postMessage = (message) => {
+          post(message);
+          if (message?.type === 'ready') for (const each of answer) window.__hostDouble.deliver(each);
+        };
+      }})(${JSON.stringify(messages)})`,
+    });
+    try {
+      await session.rendered();
+      const text = await session.page.locator('[data-ui="document"]').textContent();
+      assert.equal(text.replace(/\s+/g, ' ').trim(), 'Second The one that stays.');
+      assert.equal(await session.page.evaluate(() => document.documentElement.dataset.theme), 'dark');
+      assert.deepEqual(session.errors, []);
+    } finally {
+      await session.close();
+    }
+  });
 });
