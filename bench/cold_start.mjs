@@ -81,11 +81,11 @@ function documents() {
   return list;
 }
 
-// The same document as static HTML in the page's own style sheet.
+// The same document as static HTML, in the browser's own styles: the page's style sheet
+// expects the page around it (bare, it paints no text at all).
 function staticHtml(doc) {
-  return '<!doctype html><html lang="ja"><head><meta charset="utf-8"><title>bench</title>'
-    + '<link rel="stylesheet" href="app.css"></head><body><main class="scroller"><article class="document">'
-    + `<div class="markdown-body">${renderMarkdown(doc.content).html}</div></article></main></body></html>`;
+  return '<!doctype html><html lang="ja"><head><meta charset="utf-8"><title>bench</title></head>'
+    + `<body>${renderMarkdown(doc.content).html}</body></html>`;
 }
 
 // --- processes -------------------------------------------------------------------------
@@ -348,7 +348,6 @@ async function main() {
       const htmlFile = path.join(dir, 'static.html');
       fs.writeFileSync(mdFile, doc.content);
       fs.writeFileSync(htmlFile, staticHtml(doc));
-      fs.copyFileSync(path.join(BUILT_APP, 'assets/app.css'), path.join(dir, 'app.css'));
       const app = new Kestrune(path.join(dir, 'kestrune'));
       const profile = path.join(dir, 'bare-profile');
       const app_ = { paint: [], pss: [] };
