@@ -1,9 +1,9 @@
-// Builds the page bundle (index.html, app.js with its lazy chunks, app.css,
+// Builds the page bundle (index.html, boot.js, app.js with its lazy chunks, app.css,
 // the render worker and the fonts) into ../assets, or the folder given with
 // --outdir, emptied first.
 //   node build.mjs [--outdir <dir>]      npm run build -- --outdir <dir>
-import { copyFile, mkdir, readFile, rm } from 'node:fs/promises';
-import { dirname, join, resolve } from 'node:path';
+import { mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import * as esbuild from 'esbuild';
@@ -24,17 +24,33 @@ const woff2Only = {
   },
 };
 
+// boot.js first: it says "ready" and starts the render worker while app.js still loads.
+const ENTRIES = { boot: 'src/boot.js', app: 'src/main.js' };
+
+// The chunks the entries import statically are listed in index.html, so that the browser
+// fetches them beside the entries instead of after them.
+async function writeIndex(app) {
+  const chunks = new Set(Object.values(app.metafile.outputs).filter((output) => Object.values(ENTRIES).includes(output.entryPoint))
+    .flatMap((output) => output.imports.filter((item) => item.kind === 'import-statement').map((item) => item.path)));
+  const links = [...chunks].map((chunk) => `<link rel="modulepreload" href="${relative(out, resolve(page, chunk))}">`);
+  const html = await readFile(join(page, 'static', 'index.html'), 'utf8');
+  const script = '<script type="module" src="app.js"></script>';
+  if (!html.includes(script)) throw new Error('index.html does not load app.js');
+  await writeFile(join(out, 'index.html'), html.replace(script, [script, ...links].join('\n')));
+}
+
 await rm(out, { recursive: true, force: true });
 await mkdir(out, { recursive: true });
 await Promise.all([
   esbuild.build({
     ...common,
-    entryPoints: { app: 'src/main.js' },
+    entryPoints: ENTRIES,
     format: 'esm',
     splitting: true,
     outdir: out,
     chunkNames: 'chunks/[name]-[hash]',
-  }),
+    metafile: true,
+  }).then(writeIndex),
   esbuild.build({
     ...common,
     entryPoints: { 'render-worker': 'src/render/worker.js' },
@@ -49,5 +65,4 @@ await Promise.all([
     assetNames: 'fonts/[name]',
     plugins: [woff2Only],
   }),
-  copyFile(join(page, 'static', 'index.html'), join(out, 'index.html')),
 ]);

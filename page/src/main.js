@@ -80,6 +80,12 @@ reader.on('rendered', (message, result) => {
 });
 reader.on('failed', () => toasts.show(t('renderFailed'), 'error'));
 
+// The host follows "ready" with a document whenever it has one; an error or a navigation
+// state before any document says that none is coming.
+const noDocumentComing = () => {
+  if (!reader.message) document.body.dataset.noDocument = '';
+};
+
 const handlers = {
   init: (message) => {
     settings.load(message.settings);
@@ -87,10 +93,16 @@ const handlers = {
     if (message.version) part('version').textContent = `Kestrune ${message.version}`;
   },
   document: (message) => reader.show(message),
-  navigation: (message) => toolbar.setNavigation(message),
+  navigation: (message) => {
+    toolbar.setNavigation(message);
+    noDocumentComing();
+  },
   resourcesPrepared: (message) => images.prepared(message),
   status: (message) => toasts.show(hostText(message.code, message.message), 'status'),
-  error: (message) => toasts.show(hostText(message.code, message.message), 'error'),
+  error: (message) => {
+    toasts.show(hostText(message.code, message.message), 'error');
+    noDocumentComing();
+  },
   action: (message) => run(message.action === 'historyBack' ? 'back' : 'forward'),
 };
 
@@ -107,7 +119,10 @@ for (const button of document.querySelectorAll('[data-command]')) {
   button.addEventListener('click', () => run(button.dataset.command));
 }
 
-if (!hasHost) toasts.show(t('noWebView'), 'error');
+if (!hasHost) {
+  toasts.show(t('noWebView'), 'error');
+  noDocumentComing();
+}
 listen((message) => {
   if (!isHostMessage(message)) return;
   try {

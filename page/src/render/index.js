@@ -8,7 +8,6 @@ import { typesetMath } from './math-view.js';
 import { createSanitizer } from './sanitize.js';
 import { renderTextInto } from './text-view.js';
 import { classifyHref } from './urls.js';
-import { warmUp } from './worker-client.js';
 
 export { setImageSources, siteToAllow };
 
@@ -19,7 +18,6 @@ const shown = new WeakMap();
 // Chunks whose on-screen work has started: a kept chunk is not done twice.
 const finished = new WeakSet();
 let sanitize = null;
-warmUp();
 
 // Math, code and diagrams of one chunk, a slice at a time.
 async function finishChunk(chunk) {

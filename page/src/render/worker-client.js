@@ -37,7 +37,7 @@ function request(message) {
   });
 }
 
-// Loading the worker script early keeps it off the first document's path.
+// Starts the worker before any job needs it.
 export function warmUp() {
   ensureWorker();
 }

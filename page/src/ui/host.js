@@ -17,8 +17,24 @@ export function postWithObjects(message, objects) {
   return true;
 }
 
-export function listen(receive) {
-  if (!webview) return;
-  webview.addEventListener('message', (event) => receive(event.data));
+let held = null;
+let receiver = null;
+
+// Says "ready" as soon as the page can hold what the host sends: messages that arrive
+// before the page listens wait, in order, for listen().
+export function openChannel() {
+  if (!webview || held) return;
+  held = [];
+  webview.addEventListener('message', (event) => {
+    if (receiver) receiver(event.data);
+    else held.push(event.data);
+  });
   webview.postMessage({ type: 'ready' });
+}
+
+export function listen(receive) {
+  openChannel();
+  if (!webview) return;
+  receiver = receive;
+  for (const message of held.splice(0)) receive(message);
 }

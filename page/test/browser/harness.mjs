@@ -146,13 +146,15 @@ export function documentMessage(members = {}) {
 }
 
 export class Session {
-  // files: document-origin paths to served bodies (PNG by default).
-  static async open(browser, { files = {}, colorScheme = 'light', viewport = { width: 1100, height: 760 } } = {}) {
+  // files: document-origin paths to served bodies (PNG by default); hostScript: runs
+  // after the host double is installed, before any script of the page.
+  static async open(browser, { files = {}, colorScheme = 'light', viewport = { width: 1100, height: 760 }, hostScript } = {}) {
     const context = await browser.newContext({ viewport, colorScheme, serviceWorkers: 'block' });
     const session = new Session(context);
     await context.route('**/*', (route) => session.#answer(route));
     session.files = files;
     await context.addInitScript(installHostDouble);
+    if (hostScript) await context.addInitScript(hostScript);
     session.page = await context.newPage();
     session.page.setDefaultTimeout(WAIT);
     session.page.on('pageerror', (error) => session.errors.push(String(error)));
