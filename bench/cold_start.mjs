@@ -12,11 +12,10 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { loadavg } from 'node:os';
 import { markdownDocument } from '../page/bench/corpus.mjs';
 import { renderMarkdown } from '../page/src/render/markdown/pipeline.js';
+import { connectToPage } from '../tests/e2e/plain-cdp.js';
 import { bigDocument } from '../tests/e2e/reloads.js';
-import { createRequire } from 'node:module';
 
 const RUNS = Number(process.argv[2] ?? 5);
 const MiB = 1024 * 1024;
@@ -34,7 +33,6 @@ const BROWSER_SWITCHES = [
   ...(process.getuid() === 0 ? ['--no-sandbox', '--test-type'] : []),
 ];
 
-const WebSocket = createRequire(path.join(ROOT, 'tests/e2e/package.json'))('ws');
 const now = () => performance.timeOrigin + performance.now();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -51,7 +49,7 @@ async function waitFor(what, probe, timeout = TIMEOUT_MS) {
 
 // Others share this machine: wait (a while) for a quiet moment.
 async function waitForQuiet() {
-  for (let waited = 0; loadavg()[0] > 1.5 && waited < 15; waited += 5) await sleep(5000);
+  for (let waited = 0; os.loadavg()[0] > 1.5 && waited < 15; waited += 5) await sleep(5000);
 }
 
 // --- documents -------------------------------------------------------------------------
@@ -179,37 +177,6 @@ const PAINT_PROBE = (within) => `window.benchPaint = 0;
     window.benchPaint = performance.timeOrigin + (inside.renderTime || inside.startTime);
   }).observe({ type: 'largest-contentful-paint', buffered: true });`;
 
-// A DevTools connection to the page at `url`. Its evaluations are no user gesture: input
-// would end the page's largest-contentful-paint records.
-async function connectToPage(port, url) {
-  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-  const target = targets.find((each) => each.type === 'page' && each.url === url);
-  if (!target) return null;
-  const socket = new WebSocket(target.webSocketDebuggerUrl, { perMessageDeflate: false });
-  await new Promise((resolve, reject) => {
-    socket.once('open', resolve);
-    socket.once('error', reject);
-  });
-  let nextId = 0;
-  const pending = new Map();
-  socket.on('message', (data) => {
-    const message = JSON.parse(data.toString());
-    pending.get(message.id)?.(message);
-    pending.delete(message.id);
-  });
-  return {
-    evaluate: (expression) => new Promise((resolve, reject) => {
-      const id = ++nextId;
-      pending.set(id, ({ result, error }) => {
-        if (error || result.exceptionDetails) reject(new Error(error?.message ?? result.exceptionDetails.text));
-        else resolve(result.result.value);
-      });
-      socket.send(JSON.stringify({ id, method: 'Runtime.evaluate', params: { expression, returnByValue: true } }));
-    }),
-    close: () => socket.close(),
-  };
-}
-
 // --- one start of each -----------------------------------------------------------------
 
 class Kestrune {
@@ -251,7 +218,7 @@ async function coldStart(start, pageUrl, rendered, within) {
   const child = start();
   try {
     const port = await debuggingPort(child.pid, started - 1000);
-    const page = await waitFor('the page', () => connectToPage(port, pageUrl));
+    const page = await waitFor('the page', () => connectToPage(port, pageUrl, { userGesture: false }).catch(() => null));
     await waitFor('the document', async () => page.evaluate(rendered));
     await page.evaluate(PAINT_PROBE(within));
     const painted = await waitFor('the paint entry', async () => {

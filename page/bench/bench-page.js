@@ -19,6 +19,23 @@ import { renderDocument } from '../src/render/index.js';
 const labels = { copyCode: 'コピー', remoteImageBlocked: '外部画像' };
 const twoFrames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
 
+// The longest main-thread task from now until longest() is asked, which lets the
+// browser report the last ones first.
+function watchLongTasks() {
+  let longest = 0;
+  const observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
+  });
+  observer.observe({ type: 'longtask' });
+  return {
+    async longest() {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      observer.disconnect();
+      return longest;
+    },
+  };
+}
+
 async function render(kind, content, theme = 'light') {
   document.documentElement.dataset.theme = theme;
   const container = document.getElementById('doc');
@@ -28,11 +45,7 @@ async function render(kind, content, theme = 'light') {
   container.replaceChildren();
   await twoFrames();
   await new Promise((resolve) => setTimeout(resolve, 300));
-  let longest = 0;
-  const observer = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
-  });
-  observer.observe({ type: 'longtask' });
+  const longTasks = watchLongTasks();
   const start = performance.now();
   let firstScreen = 0;
   let firstFrame = null;
@@ -50,8 +63,7 @@ async function render(kind, content, theme = 'light') {
   const result = await done;
   await twoFrames();
   const complete = performance.now() - start;
-  await new Promise((resolve) => setTimeout(resolve, 50));
-  observer.disconnect();
+  const longest = await longTasks.longest();
   return {
     firstScreen,
     firstFrame: await firstFrame,
@@ -75,17 +87,12 @@ async function reload(content, edited, reuse) {
   scroller.scrollTop = scroller.scrollHeight / 2;
   await twoFrames();
   await new Promise((resolve) => setTimeout(resolve, 300));
-  let longest = 0;
-  const observer = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
-  });
-  observer.observe({ type: 'longtask' });
+  const longTasks = watchLongTasks();
   const start = performance.now();
   await renderDocument({ ...doc, content: edited }, container, { labels, reuse });
   await twoFrames();
   const complete = performance.now() - start;
-  await new Promise((resolve) => setTimeout(resolve, 50));
-  observer.disconnect();
+  const longest = await longTasks.longest();
   return { complete, longestTask: longest };
 }
 

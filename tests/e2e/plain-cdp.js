@@ -14,8 +14,9 @@ export async function pageTargets(port) {
     .map(({ url, id }) => ({ url, id }));
 }
 
-// Resolves with { evaluate(expression), close() } on the page at url.
-export async function connectToPage(port, url) {
+// Resolves with { evaluate(expression), close() } on the page at url. Evaluations count as
+// user gestures unless asked not to (input ends the page's largest-contentful-paint records).
+export async function connectToPage(port, url, { userGesture = true } = {}) {
   const target = (await targets(port)).find((each) => each.type === 'page' && each.url === url);
   if (!target) throw new Error(`no page at ${url}`);
   const socket = new WebSocket(target.webSocketDebuggerUrl, { perMessageDeflate: false });
@@ -45,7 +46,7 @@ export async function connectToPage(port, url) {
   return {
     async evaluate(expression) {
       const { result, exceptionDetails } = await send('Runtime.evaluate',
-        { expression, returnByValue: true, userGesture: true });
+        { expression, returnByValue: true, userGesture });
       if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
       return result.value;
     },
