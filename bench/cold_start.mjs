@@ -1,7 +1,8 @@
 // Cold start of the built app against bare headless Chromium opening the same document
 // pre-rendered to static HTML, side by side; then the reload of a 1 MiB document and the
 // memory of each whole process tree.
-//   node bench/cold_start.mjs [runs]      (build first; npm ci in page/ and tests/e2e/)
+//   node bench/cold_start.mjs [runs] [only]   (build first; npm ci in page/ and tests/e2e/)
+//   `only` keeps the documents whose label contains it, and skips the reload unless it is "reload".
 //
 // "Painted" is the render time of the first largest-contentful-paint candidate inside the
 // document (the page's document element for the app, the body for bare Chromium), read
@@ -18,6 +19,7 @@ import { connectToPage } from '../tests/e2e/plain-cdp.js';
 import { bigDocument } from '../tests/e2e/reloads.js';
 
 const RUNS = Number(process.argv[2] ?? 5);
+const ONLY = process.argv[3];
 const MiB = 1024 * 1024;
 const ROOT = path.resolve(import.meta.dirname, '..');
 const BUILT_APP = process.env.KESTRUNE_APP_DIR ?? path.join(ROOT, 'build/app');
@@ -76,7 +78,7 @@ function documents() {
   const debian = debianDocument();
   if (debian) list.push({ label: `${debian.name} (nodejs)`, ...debian });
   for (const size of [1, 5]) list.push({ label: `generated ${size} MiB`, name: `generated-${size}.md`, content: generated(size * MiB) });
-  return list;
+  return ONLY ? list.filter((doc) => doc.label.includes(ONLY)) : list;
 }
 
 // The same document as static HTML, in the browser's own styles: the page's style sheet
@@ -337,18 +339,21 @@ async function main() {
       results.push({ doc, bytes: Buffer.byteLength(doc.content), app: app_, bare });
     }
 
-    console.log(`\nCold start, process start -> first document content painted (median of ${RUNS}, seconds)`);
-    const widths = [28, 8, 8, 8, 8, 10, 10, 8];
-    console.log(row(['document', 'MiB', 'kestrune', 'bare', 'ratio', 'PSS app', 'PSS bare', 'ratio'], widths));
-    for (const { doc, bytes, app, bare } of results) {
-      const a = app.paint.length ? median(app.paint) : null;
-      const b = bare.paint.length ? median(bare.paint) : null;
-      const pa = median(app.pss);
-      const pb = median(bare.pss);
-      console.log(row([doc.label, (bytes / MiB).toFixed(2), fmt(a), fmt(b), a && b ? (a / b).toFixed(2) : '–',
-        pa.toFixed(0), pb.toFixed(0), (pa / pb).toFixed(2)], widths));
+    if (results.length) {
+      console.log(`\nCold start, process start -> first document content painted (median of ${RUNS}, seconds)`);
+      const widths = [28, 8, 8, 8, 8, 10, 10, 8];
+      console.log(row(['document', 'MiB', 'kestrune', 'bare', 'ratio', 'PSS app', 'PSS bare', 'ratio'], widths));
+      for (const { doc, bytes, app, bare } of results) {
+        const a = app.paint.length ? median(app.paint) : null;
+        const b = bare.paint.length ? median(bare.paint) : null;
+        const pa = median(app.pss);
+        const pb = median(bare.pss);
+        console.log(row([doc.label, (bytes / MiB).toFixed(2), fmt(a), fmt(b), a && b ? (a / b).toFixed(2) : '–',
+          pa.toFixed(0), pb.toFixed(0), (pa / pb).toFixed(2)], widths));
+      }
     }
 
+    if (ONLY && ONLY !== 'reload') return;
     const reloadDir = path.join(work, 'reload');
     fs.mkdirSync(reloadDir);
     const base = bigDocument(MiB);
