@@ -10,7 +10,7 @@ namespace quorva::platform::chromium {
 
 // The page the browser opens first. Interception is not on yet then, so it must not be a
 // network address; the host's first Navigate follows once it is.
-inline constexpr char START_URL[] = "data:text/html,<!doctype html><title></title>";
+inline constexpr char START_URL[] = "about:blank";
 
 // The browser executable: in the folder `environmentFolder` names (WEBVIEW2_BROWSER_
 // EXECUTABLE_FOLDER, as the vendor's runtime honours it), else in `callerFolder` (the
