@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { markdownDocument } from '../page/bench/corpus.mjs';
-import { renderMarkdown } from '../page/src/render/markdown/pipeline.js';
+import { renderMarkdown } from '../page/src/render/markdown/whole.js';
 import { connectToPage } from '../tests/e2e/plain-cdp.js';
 import { bigDocument } from '../tests/e2e/reloads.js';
 

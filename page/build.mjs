@@ -51,11 +51,14 @@ await Promise.all([
     chunkNames: 'chunks/[name]-[hash]',
     metafile: true,
   }).then(writeIndex),
+  // KaTeX is its own chunk: the worker loads it only for documents that start with math.
   esbuild.build({
     ...common,
     entryPoints: { 'render-worker': 'src/render/worker.js' },
     format: 'esm',
+    splitting: true,
     outdir: out,
+    chunkNames: 'chunks/worker-[name]-[hash]',
   }),
   esbuild.build({
     ...common,

@@ -11,6 +11,7 @@ import { frontMatterPlugin } from '../src/render/markdown/front-matter.js';
 import { headingsPlugin } from '../src/render/markdown/headings.js';
 import { mathPlugin } from '../src/render/markdown/math.js';
 import { startMarkdown } from '../src/render/markdown/pipeline.js';
+import { renderMath } from '../src/render/markdown/typeset-math.js';
 import { sourceLinesPlugin } from '../src/render/markdown/source-lines.js';
 import { strikethroughPlugin } from '../src/render/markdown/strikethrough.js';
 import { taskListsPlugin } from '../src/render/markdown/task-lists.js';
@@ -124,7 +125,7 @@ function median(values) {
 
 // The worker's way: a small first piece, then large ones, formulas past the first screen left as TeX.
 function pipeline(content) {
-  const job = startMarkdown(content, { labels });
+  const job = startMarkdown(content, { labels, typesetMath: renderMath });
   for (let piece = job.nextPiece(12 * 1024); piece; piece = job.nextPiece(128 * 1024));
 }
 
@@ -132,7 +133,7 @@ function pipeline(content) {
 function pluginCosts(content, runs) {
   const variants = Object.entries(VARIANTS).map(([name, make]) => {
     const md = make();
-    return [name, () => md.render(content, { labels })];
+    return [name, () => md.render(content, { labels, typesetMath: renderMath })];
   });
   variants.push(['whole pipeline (all plugins, pieces, footnote list; math past the first screen deferred)', () => pipeline(content)]);
   const times = new Map(variants.map(([name]) => [name, []]));

@@ -5,7 +5,7 @@
 // The machine is shared: CPU time is the steadier figure, and the load average
 // is printed with each row.
 import { loadavg } from 'node:os';
-import { renderMarkdown } from '../src/render/markdown/pipeline.js';
+import { renderMarkdown } from '../src/render/markdown/whole.js';
 import { CASES } from '../test/render/pathological-cases.js';
 
 const RUNS = Number(process.argv[2] ?? 3);

@@ -1,9 +1,14 @@
-import hljs from 'highlight.js/lib/common';
-
 // Syntax highlighting with the language the fence names, never guessed: guessing
 // costs about twenty times as much and guesses wrong on short snippets. The
-// common languages are in the page; the rest arrive in one chunk on first need.
+// common languages arrive with the first code block (not with the page: they
+// would hold up its start), the rest in one chunk on first need.
+let common = null;
 let allLanguages = null;
+
+function loadCommon() {
+  common ??= import('highlight.js/lib/common').then((module) => module.default);
+  return common;
+}
 
 function loadAllLanguages() {
   allLanguages ??= import('highlight.js').then(() => true, () => false);
@@ -21,6 +26,8 @@ export async function highlightCode(code) {
   const language = languageOf(code);
   // Huge blocks arrive in segments and stay plain: highlighting them would be one long task.
   if (!language || code.firstElementChild) return;
+  const hljs = await loadCommon().catch(() => null);
+  if (!hljs) return;
   if (!hljs.getLanguage(language) && !(await loadAllLanguages())) return;
   if (!hljs.getLanguage(language)) return;
   code.innerHTML = hljs.highlight(code.textContent, { language, ignoreIllegals: true }).value;

@@ -7,7 +7,7 @@ let katexModule = null;
 export async function typesetMath(chunk) {
   const pending = chunk.querySelectorAll('.math-inline, .math-display');
   if (!pending.length) return;
-  katexModule ??= import('./markdown/math.js');
+  katexModule ??= import('./markdown/typeset-math.js');
   const { renderMath } = await katexModule;
   const slicer = createSlicer();
   for (const element of pending) {

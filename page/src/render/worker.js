@@ -6,6 +6,20 @@ import { startMarkdown } from './markdown/pipeline.js';
 // (named by `base`) renders only what changed.
 const jobs = new Map();
 let last = null;
+// The job a start was last asked for: a start that waited for KaTeX runs only if still wanted.
+let latest = 0;
+
+// Only the first piece's formulas are typeset here (later ones travel as TeX), so
+// KaTeX, half of this worker's script, loads only when the document starts with math.
+const MATH_NEAR_START = /\$|^ {0,3}(?:`{3,}|~{3,})[ \t]*math/m;
+const MATH_SCAN_CHARS = 64 * 1024;
+let typesetter = null;
+
+function typesetterFor(text) {
+  if (!MATH_NEAR_START.test(text.slice(0, MATH_SCAN_CHARS))) return null;
+  typesetter ??= import('./markdown/typeset-math.js').then((module) => module.renderMath, () => null);
+  return typesetter;
+}
 
 function send(job, markdown, piece, extra = {}) {
   if (!piece || piece.done) {
@@ -15,24 +29,47 @@ function send(job, markdown, piece, extra = {}) {
   self.postMessage({ type: 'piece', job, piece, ...extra });
 }
 
+function failed(job, error) {
+  jobs.delete(job);
+  self.postMessage({ type: 'failed', job, message: String(error?.message ?? error) });
+}
+
+function start(data, typesetMath) {
+  const { job } = data;
+  jobs.clear();
+  const previous = data.base !== undefined && last?.job === data.base ? last.memo : null;
+  last = null;
+  const markdown = startMarkdown(data.text, { labels: data.labels, mark: data.mark, previous, typesetMath });
+  jobs.set(job, markdown);
+  send(job, markdown, markdown.nextPiece(data.chars), { frontMatter: markdown.frontMatter });
+}
+
 self.onmessage = ({ data }) => {
   const { type, job } = data;
   try {
     if (type === 'start') {
-      jobs.clear();
-      const previous = data.base !== undefined && last?.job === data.base ? last.memo : null;
-      last = null;
-      const markdown = startMarkdown(data.text, { labels: data.labels, mark: data.mark, previous });
-      jobs.set(job, markdown);
-      send(job, markdown, markdown.nextPiece(data.chars), { frontMatter: markdown.frontMatter });
+      latest = job;
+      const loading = typesetterFor(data.text);
+      if (!loading) {
+        start(data, null);
+        return;
+      }
+      loading.then((typesetMath) => {
+        if (latest !== job) return;
+        try {
+          start(data, typesetMath);
+        } catch (error) {
+          failed(job, error);
+        }
+      });
     } else if (type === 'next') {
       const markdown = jobs.get(job);
       if (markdown) send(job, markdown, markdown.nextPiece(data.chars));
     } else if (type === 'cancel') {
+      if (latest === job) latest = 0;
       jobs.delete(job);
     }
   } catch (error) {
-    jobs.delete(job);
-    self.postMessage({ type: 'failed', job, message: String(error?.message ?? error) });
+    failed(job, error);
   }
 };

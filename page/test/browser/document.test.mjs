@@ -37,6 +37,25 @@ describe('showing documents', () => {
     assert.doesNotMatch(await session.page.locator(DOCUMENT).textContent(), /filler/);
   });
 
+  // KaTeX and the highlighter are half of what the page and its worker would load before
+  // the first screen; they come only with a document that uses them.
+  test('formulas on the first screen are typeset at once; the libraries load only for documents that need them', async () => {
+    const loaded = (pattern) => session.appRequests.some((request) => pattern.test(request));
+    await session.show({ content: `# Plain\n\n${filler(40)}` });
+    assert.equal(loaded(/typeset-math/), false, 'KaTeX for a document without formulas');
+    assert.equal(loaded(/\/common-/), false, 'the highlighter for a document without code');
+
+    await session.show({ content: '# Sums\n\nInline $a^2 + b^2$ here.\n\n$$\n\\sum_{i=1}^n i\n$$\n\n```js\nconst x = 1;\n```\n' });
+    const shown = await session.page.evaluate(() => ({
+      typeset: document.querySelectorAll('[data-ui="document"] .katex').length,
+      tex: document.querySelectorAll('[data-ui="document"] :is(.math-inline, .math-display)').length,
+    }));
+    assert.deepEqual(shown, { typeset: 2, tex: 0 });
+    assert.equal(loaded(/worker-typeset-math/), true);
+    await waitUntil('the code to be highlighted', () => session.page.evaluate(
+      () => document.querySelector('[data-ui="document"] code.hljs .hljs-keyword')?.textContent === 'const'));
+  });
+
   test('a fragment member scrolls to its heading once rendered', async () => {
     await session.show({ content: `# Top\n\n${filler(300)}\n\n## 後半の節\n\n${filler(50)}`, fragment: '後半の節' });
     const offset = await session.page.evaluate(() => {

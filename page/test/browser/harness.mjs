@@ -177,11 +177,16 @@ export class Session {
     this.dialogs = [];
     this.navigations = [];
     this.outside = [];
+    // Paths asked of the app origin, by the page and its worker.
+    this.appRequests = [];
   }
 
   async #answer(route) {
     const url = new URL(route.request().url());
-    if (url.origin === APP_ORIGIN) return route.fulfill(appFile(url.pathname));
+    if (url.origin === APP_ORIGIN) {
+      this.appRequests.push(url.pathname);
+      return route.fulfill(appFile(url.pathname));
+    }
     if (url.origin === DOCUMENT_ORIGIN) {
       const body = this.files[decodeURIComponent(url.pathname.slice(1))];
       if (body === undefined) return route.fulfill(refusal(404, 'Resource unavailable'));

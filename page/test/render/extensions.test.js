@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import { JSDOM } from 'jsdom';
-import { renderMarkdown } from '../../src/render/markdown/pipeline.js';
+import { renderMarkdown } from '../../src/render/markdown/whole.js';
 import { createSlugger } from '../../src/render/markdown/slugs.js';
 
 const html = (markdown) => renderMarkdown(markdown).html;

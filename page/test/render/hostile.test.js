@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import { JSDOM } from 'jsdom';
-import { renderMarkdown } from '../../src/render/markdown/pipeline.js';
+import { renderMarkdown } from '../../src/render/markdown/whole.js';
 import { createSanitizer } from '../../src/render/sanitize.js';
 
 // The interface's own ids live outside the document, as on the page.

@@ -3,7 +3,7 @@
 // time-out (the bench, page/bench/pathological.bench.mjs, shows the times).
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { renderMarkdown } from '../../src/render/markdown/pipeline.js';
+import { renderMarkdown } from '../../src/render/markdown/whole.js';
 import { CMARK_CASES, EXTENSION_CASES } from './pathological-cases.js';
 
 for (const [title, cases] of [['cmark-gfm pathological inputs', CMARK_CASES], ['the same shapes through our extensions', EXTENSION_CASES]]) {

@@ -1,14 +1,12 @@
-import katex from 'katex';
 import { escapeHtml } from './escape.js';
 import { mathBlock } from './math-block.js';
 
-// $…$ and $$…$$ rendered with KaTeX at parse time. Dollar signs are common in
-// prose ("$5 and $6"), so inline math follows the conservative rule: the
+// $…$ and $$…$$, typeset at parse time when the caller hands a typesetter in
+// (typeset-math.js), else left as TeX for the page to typeset later. Dollar
+// signs are common in prose ("$5 and $6"), so inline math follows the
+// conservative rule: the
 // opening $ is followed by a non-space, the first unescaped $ after it closes,
 // and only when it has a non-space before it and no digit after it.
-// HTML output only: a smaller DOM, and no MathML for the sanitiser to reason
-// about. Screen readers get the TeX source as the label instead.
-const KATEX_OPTIONS = { throwOnError: false, strict: 'ignore', trust: false, output: 'html' };
 
 function isSpace(code) {
   return code === 0x20 || code === 0x09 || code === 0x0a;
@@ -47,27 +45,11 @@ function mathInline(state, silent) {
   return true;
 }
 
-// KaTeX's time grows with the square of a formula's length (runs of letters
-// are merged one splice at a time), and a macro that repeats its argument
-// turns a few hundred characters into minutes of work. Such TeX stays TeX.
-const MAX_TEX_CHARS = 8000;
-const DEFINES_MACRO = /\\(?:[gex]?def|let|futurelet|(?:re)?newcommand|providecommand)(?![A-Za-z])/;
-
-export function renderMath(tex, displayMode) {
-  if (tex.length > MAX_TEX_CHARS || DEFINES_MACRO.test(tex)) return `<code class="math-error">${escapeHtml(tex)}</code>`;
-  try {
-    return `<span role="img" aria-label="${escapeHtml(tex)}">${katex.renderToString(tex, { ...KATEX_OPTIONS, displayMode })}</span>`;
-  } catch {
-    // KaTeX reports bad TeX inline; this is for what escapes it (deep nesting overflowing the stack).
-    return `<code class="math-error">${escapeHtml(tex)}</code>`;
-  }
-}
-
 // KaTeX markup is about twenty times the size of its TeX, and parsing it is
 // the page's largest cost; past the first screen, formulas travel as TeX and
 // are typeset when they come near the screen.
 export function mathHtml(tex, display, env) {
-  if (!env.deferMath) return renderMath(tex, display);
+  if (!env.deferMath && env.typesetMath) return env.typesetMath(tex, display);
   return `<span class="math-${display ? 'display' : 'inline'}">${escapeHtml(tex)}</span>`;
 }
 

@@ -124,11 +124,12 @@ function planReuse(previous, source, lineStarts, labelsKey, mark) {
 
 // `mark`: the token the renderer puts on its own code blocks (see own-blocks.js).
 // `previous`: the memo() of the last version rendered, or null.
-export function startMarkdown(text, { labels = {}, mark = null, previous = null } = {}) {
+// `typesetMath`: (tex, display) => HTML for the first piece's formulas; without it they stay TeX.
+export function startMarkdown(text, { labels = {}, mark = null, previous = null, typesetMath = null } = {}) {
   shared ??= createMarkdown();
   const md = shared;
   const source = text.replace(/\r\n?/g, '\n').replace(/\0/g, '\uFFFD');
-  const env = { labels, mark };
+  const env = { labels, mark, typesetMath };
   const tokens = [];
   const lineStarts = lineStartsOf(source);
   const labelsKey = JSON.stringify(labels);
@@ -303,20 +304,5 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null 
         reusable: !source.includes(']:'),
       };
     },
-  };
-}
-
-// The whole document at once: for tests and tools.
-export function renderMarkdown(text, options) {
-  const job = startMarkdown(text, options);
-  const pieces = [];
-  for (let piece = job.nextPiece(Infinity); piece; piece = job.nextPiece(Infinity)) pieces.push(piece);
-  const chunks = pieces.flatMap((piece) => piece.chunks);
-  const units = chunks.flatMap((chunk) => chunk.units);
-  return {
-    html: units.map((unit) => unit.html).join(''),
-    units,
-    headings: chunks.flatMap((chunk) => chunk.headings),
-    frontMatter: job.frontMatter,
   };
 }
