@@ -24,8 +24,7 @@ const woff2Only = {
   },
 };
 
-// boot.js first: it says "ready" and starts the render worker while app.js still loads.
-const ENTRIES = { boot: 'src/boot.js', app: 'src/main.js' };
+const ENTRIES = { app: 'src/main.js' };
 
 // The chunks the entries import statically are listed in index.html, so that the browser
 // fetches them beside the entries instead of after them.
@@ -36,6 +35,7 @@ async function writeIndex(app) {
   const html = await readFile(join(page, 'static', 'index.html'), 'utf8');
   const script = '<script type="module" src="app.js"></script>';
   if (!html.includes(script)) throw new Error('index.html does not load app.js');
+  if (!html.includes('<script src="boot.js"></script>')) throw new Error('index.html does not load boot.js');
   await writeFile(join(out, 'index.html'), html.replace(script, [script, ...links].join('\n')));
 }
 
@@ -51,6 +51,14 @@ await Promise.all([
     chunkNames: 'chunks/[name]-[hash]',
     metafile: true,
   }).then(writeIndex),
+  // A classic script, run while the page is still being read: it says "ready" and starts the
+  // render worker before app.js has even loaded.
+  esbuild.build({
+    ...common,
+    entryPoints: { boot: 'src/boot.js' },
+    format: 'iife',
+    outdir: out,
+  }),
   // KaTeX is its own chunk: the worker loads it only for documents that start with math.
   esbuild.build({
     ...common,

@@ -1,6 +1,8 @@
+import { BOOT } from '../boot-handoff.js';
+import { startRenderWorker } from './worker-start.js';
+
 // The page's side of the render worker: one worker for the page's lifetime,
 // one job at a time (a new document supersedes the old one).
-const WORKER_URL = 'render-worker.js';
 
 let worker = null;
 let nextJob = 1;
@@ -12,9 +14,17 @@ function failAll(message) {
   worker = null;
 }
 
+// The worker the page's first script started, once; a worker that failed is replaced by a new one.
+function takeBootWorker() {
+  const boot = globalThis[BOOT];
+  const started = boot?.worker ?? null;
+  if (boot) boot.worker = null;
+  return started;
+}
+
 function ensureWorker() {
   if (worker) return worker;
-  worker = new Worker(new URL(WORKER_URL, document.baseURI), { type: 'module', name: 'render' });
+  worker = takeBootWorker() ?? startRenderWorker();
   worker.onmessage = ({ data }) => {
     const settle = waiting.get(data.job);
     if (!settle) return;
@@ -35,11 +45,6 @@ function request(message) {
     waiting.set(message.job, { resolve, reject });
     ensureWorker().postMessage(message);
   });
-}
-
-// Starts the worker before any job needs it.
-export function warmUp() {
-  ensureWorker();
 }
 
 // `base`: the id of the job that rendered the version before, to render only what changed.

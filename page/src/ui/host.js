@@ -1,4 +1,6 @@
 // The one way out of the page: JSON messages to the native host.
+import { BOOT } from '../boot-handoff.js';
+
 const webview = window.chrome?.webview ?? null;
 
 // Where the host serves the images of the shown document.
@@ -17,24 +19,29 @@ export function postWithObjects(message, objects) {
   return true;
 }
 
-let held = null;
-let receiver = null;
-
 // Says "ready" as soon as the page can hold what the host sends: messages that arrive
 // before the page listens wait, in order, for listen().
 export function openChannel() {
-  if (!webview || held) return;
-  held = [];
+  if (!webview) return null;
+  const held = [];
+  let receiver = null;
   webview.addEventListener('message', (event) => {
     if (receiver) receiver(event.data);
     else held.push(event.data);
   });
   webview.postMessage({ type: 'ready' });
+  return {
+    listen(receive) {
+      receiver = receive;
+      for (const message of held.splice(0)) receive(message);
+    },
+  };
 }
 
+let channel = null;
+
+// The channel the page's first script opened, or a new one if that script did not run.
 export function listen(receive) {
-  openChannel();
-  if (!webview) return;
-  receiver = receive;
-  for (const message of held.splice(0)) receive(message);
+  channel ??= globalThis[BOOT]?.channel ?? openChannel();
+  channel?.listen(receive);
 }

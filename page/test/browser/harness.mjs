@@ -148,11 +148,13 @@ export function documentMessage(members = {}) {
 export class Session {
   // files: document-origin paths to served bodies (PNG by default); hostScript: runs
   // after the host double is installed, before any script of the page.
-  static async open(browser, { files = {}, colorScheme = 'light', viewport = { width: 1100, height: 760 }, hostScript } = {}) {
+  // delays: app-origin paths to milliseconds their answer is held back.
+  static async open(browser, { files = {}, colorScheme = 'light', viewport = { width: 1100, height: 760 }, hostScript, delays = {} } = {}) {
     const context = await browser.newContext({ viewport, colorScheme, serviceWorkers: 'block' });
     const session = new Session(context);
     await context.route('**/*', (route) => session.#answer(route));
     session.files = files;
+    session.delays = delays;
     await context.addInitScript(installHostDouble);
     if (hostScript) await context.addInitScript(hostScript);
     session.page = await context.newPage();
@@ -179,12 +181,18 @@ export class Session {
     this.outside = [];
     // Paths asked of the app origin, by the page and its worker.
     this.appRequests = [];
+    // The same requests, and their answers, in the order they came and went.
+    this.appLog = [];
   }
 
   async #answer(route) {
     const url = new URL(route.request().url());
     if (url.origin === APP_ORIGIN) {
       this.appRequests.push(url.pathname);
+      this.appLog.push(`asked ${url.pathname}`);
+      const delay = this.delays[url.pathname];
+      if (delay) await new Promise((resolve) => setTimeout(resolve, delay));
+      this.appLog.push(`answered ${url.pathname}`);
       return route.fulfill(appFile(url.pathname));
     }
     if (url.origin === DOCUMENT_ORIGIN) {

@@ -67,3 +67,37 @@ describe('a host that answers "ready" at once', () => {
     }
   });
 });
+
+describe('the page\'s first script', () => {
+  let browser;
+  before(async () => { browser = await launchBrowser(); });
+  after(() => browser?.close());
+
+  test('says "ready" and starts the render worker before the main script has even arrived', async () => {
+    const session = await Session.open(browser, {
+      delays: { '/app.js': 1000 },
+      hostScript: `(${() => {
+        const post = window.chrome.webview.postMessage;
+        window.chrome.webview.postMessage = (message) => {
+          if (message?.type === 'ready') window.readyAt = performance.now();
+          post(message);
+        };
+      }})()`,
+    });
+    try {
+      const log = session.appLog;
+      assert.ok(log.indexOf('asked /render-worker.js') < log.indexOf('answered /app.js'), log.join(', '));
+      const [readyAt, appArrived] = await session.page.evaluate(() => [window.readyAt,
+        performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/app.js')).responseStart]);
+      assert.ok(readyAt < appArrived, `ready at ${readyAt} ms, app.js at ${appArrived} ms`);
+      await session.init();
+      await session.show({ content: '# Arrived\n' });
+      assert.equal(await session.page.locator('[data-ui="document"] h1').textContent(), 'Arrived');
+      // The worker the first script started is the one that rendered: no second one.
+      assert.equal(session.appRequests.filter((request) => request === '/render-worker.js').length, 1);
+      assert.deepEqual(session.errors, []);
+    } finally {
+      await session.close();
+    }
+  });
+});

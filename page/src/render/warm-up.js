@@ -1,4 +1,0 @@
-// Loading the worker script early keeps it off the first document's path.
-import { warmUp } from './worker-client.js';
-
-warmUp();

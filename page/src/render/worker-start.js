@@ -1,0 +1,3 @@
+export function startRenderWorker() {
+  return new Worker(new URL('render-worker.js', document.baseURI), { type: 'module', name: 'render' });
+}
