@@ -58,7 +58,7 @@ TEST(BrowserArguments, HeadlessOrAnAppWindowOnTheStartPage) {
     EXPECT_FALSE(has(headed, "--disable-gpu"));
     EXPECT_TRUE(has(headed, "--no-sandbox"));
     EXPECT_TRUE(has(headed, "--test-type"));  // else a warning bar covers the document
-    EXPECT_EQ(headed.back(), std::string("--app=") + START_URL);
+    EXPECT_EQ(headed.back(), std::string("--app=") + APP_START_URL);
 }
 
 TEST(BrowserArguments, AppendsTheAdditionalWords) {

@@ -92,7 +92,7 @@ std::vector<std::string> browserArguments(const BrowserLaunch& launch) {
     if (launch.headless)
         arguments.emplace_back(START_URL);
     else
-        arguments.emplace_back(std::string("--app=") + START_URL);
+        arguments.emplace_back(std::string("--app=") + APP_START_URL);
     return arguments;
 }
 

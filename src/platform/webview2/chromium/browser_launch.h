@@ -9,8 +9,11 @@
 namespace quorva::platform::chromium {
 
 // The page the browser opens first. Interception is not on yet then, so it must not be a
-// network address; the host's first Navigate follows once it is.
+// network address; the host's first Navigate follows once it is. about:blank, as the web
+// view starts, belongs to no site, so the page's navigation takes over its renderer.
 inline constexpr char START_URL[] = "about:blank";
+// An app window cannot open on about:blank (Chromium opens a tabbed window instead).
+inline constexpr char APP_START_URL[] = "data:text/html,<!doctype html><title></title>";
 
 // The browser executable: in the folder `environmentFolder` names (WEBVIEW2_BROWSER_
 // EXECUTABLE_FOLDER, as the vendor's runtime honours it), else in `callerFolder` (the
