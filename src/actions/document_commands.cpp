@@ -12,7 +12,7 @@ namespace quorva {
 namespace {
 
 // A recent-list element must be an object with a string path; anything else is a broken
-// list, which the dispatcher reports.
+// list, reported to the page as a failed request.
 std::u16string recentElementPath(const nlohmann::json& element) {
     return toWide(element.at("path").get_ref<const std::string&>(), CP_UTF8, MB_ERR_INVALID_CHARS);
 }

@@ -20,9 +20,9 @@ using test::CANNOT_READ;
 using test::NOT_A_DOCUMENT;
 using test::NOT_TEXT;
 
-class DocumentLoadingTest : public test::DocumentHostTest {};
+class DocumentOpeningTest : public test::DocumentHostTest {};
 
-TEST_F(DocumentLoadingTest, ALocalDocumentIsSentWholeWithItsNameInTheTitle) {
+TEST_F(DocumentOpeningTest, ALocalDocumentIsSentWholeWithItsNameInTheTitle) {
     write("c/docs/readme.md", "# 見出し\r\n本文");
     open(u"C:/docs//readme.md");
 
@@ -50,14 +50,14 @@ TEST_F(DocumentLoadingTest, ALocalDocumentIsSentWholeWithItsNameInTheTitle) {
     EXPECT_TRUE(app.watcher.running());
 }
 
-TEST_F(DocumentLoadingTest, ARelativePathIsCompletedAgainstTheCurrentDirectory) {
+TEST_F(DocumentOpeningTest, ARelativePathIsCompletedAgainstTheCurrentDirectory) {
     write("c/docs/sub/a.md", "a");
     test::CurrentDirectory here(volumes.root() / "c/docs");
     open(u"sub\\a.md");
     EXPECT_EQ(lastPosted().value("path", ""), "C:\\docs\\sub\\a.md");
 }
 
-TEST_F(DocumentLoadingTest, DocumentNamesInAnyCaseAndFilesUpToTheLimitOpen) {
+TEST_F(DocumentOpeningTest, DocumentNamesInAnyCaseAndFilesUpToTheLimitOpen) {
     struct Case {
         std::string file;
         std::string bytes;
@@ -87,7 +87,7 @@ TEST_F(DocumentLoadingTest, DocumentNamesInAnyCaseAndFilesUpToTheLimitOpen) {
     }
 }
 
-TEST_F(DocumentLoadingTest, DocumentsInsideWslGetANewSnapshotEachAndNoWatcher) {
+TEST_F(DocumentOpeningTest, DocumentsInsideWslGetANewSnapshotEachAndNoWatcher) {
     write("wsl/home/a.md", "a");
     write("legacy/b.md", "b");
     write("wsl/home/c.md", "c");
@@ -129,7 +129,7 @@ TEST_F(DocumentLoadingTest, DocumentsInsideWslGetANewSnapshotEachAndNoWatcher) {
     EXPECT_EQ(webView.posted[0]["path"], "\\\\wsl$\\Ubuntu\\home\\a.md") << "the path as given, canonical";
 }
 
-TEST_F(DocumentLoadingTest, AFailedLoadReportsWhyAndChangesNothingElse) {
+TEST_F(DocumentOpeningTest, AFailedLoadReportsWhyAndChangesNothingElse) {
     write("c/docs/a.md", "a");
     write("c/docs/notes.", "x");
     write("c/docs/a.md.bak", "x");
@@ -172,7 +172,7 @@ TEST_F(DocumentLoadingTest, AFailedLoadReportsWhyAndChangesNothingElse) {
     }
 }
 
-TEST_F(DocumentLoadingTest, AManualReloadReplacesTheEntryInPlaceAndLeavesTheRecentList) {
+TEST_F(DocumentOpeningTest, AManualReloadReplacesTheEntryInPlaceAndLeavesTheRecentList) {
     write("c/docs/a.md", "one");
     write("c/docs/b.md", "b");
     open(u"C:\\docs\\a.md");
@@ -195,7 +195,7 @@ TEST_F(DocumentLoadingTest, AManualReloadReplacesTheEntryInPlaceAndLeavesTheRece
     EXPECT_EQ(app.recent, recent);
 }
 
-TEST_F(DocumentLoadingTest, OpeningTheShownDocumentAgainIsANewVisit) {
+TEST_F(DocumentOpeningTest, OpeningTheShownDocumentAgainIsANewVisit) {
     write("c/docs/a.md", "a");
     write("c/docs/b.md", "b");
     open(u"C:\\docs\\a.md");
@@ -208,7 +208,7 @@ TEST_F(DocumentLoadingTest, OpeningTheShownDocumentAgainIsANewVisit) {
     EXPECT_EQ(lastPosted()["modified"], false);
 }
 
-TEST_F(DocumentLoadingTest, AutomaticReloadsReachOnlyLocalDocuments) {
+TEST_F(DocumentOpeningTest, AutomaticReloadsReachOnlyLocalDocuments) {
     write("c/docs/a.md", "a");
     write("wsl/home/w.md", "w");
     std::filesystem::create_directory_symlink(volumes.root() / "wsl/home", volumes.root() / "c/linked");

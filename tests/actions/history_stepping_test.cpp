@@ -21,7 +21,7 @@ json navigation(bool canGoBack, bool canGoForward) {
     return {{"canGoBack", canGoBack}, {"canGoForward", canGoForward}};
 }
 
-class HistoryNavigationTest : public test::DocumentHostTest {
+class HistorySteppingTest : public test::DocumentHostTest {
 protected:
     void SetUp() override {
         DocumentHostTest::SetUp();
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(HistoryNavigationTest, StepsShowTheStoredTextWithoutReadingTheFileAgain) {
+TEST_F(HistorySteppingTest, StepsShowTheStoredTextWithoutReadingTheFileAgain) {
     open(u"C:\\docs\\a.md");
     open(u"C:\\docs\\b.md");
     std::filesystem::remove(volumes.root() / "c/docs/a.md");
@@ -59,7 +59,7 @@ TEST_F(HistoryNavigationTest, StepsShowTheStoredTextWithoutReadingTheFileAgain) 
     EXPECT_EQ(app.history.entries.size(), 2u);
 }
 
-TEST_F(HistoryNavigationTest, AReloadedEntryShownByAStepIsNotModified) {
+TEST_F(HistorySteppingTest, AReloadedEntryShownByAStepIsNotModified) {
     open(u"C:\\docs\\a.md");
     openDocument(u"C:\\docs\\a.md", OpenMode::ManualReload);
     ASSERT_EQ(lastPosted()["modified"], true);
@@ -69,7 +69,7 @@ TEST_F(HistoryNavigationTest, AReloadedEntryShownByAStepIsNotModified) {
     EXPECT_EQ(lastPosted()["modified"], false);
 }
 
-TEST_F(HistoryNavigationTest, AnImpossibleStepOnlyReportsWhatIsPossible) {
+TEST_F(HistorySteppingTest, AnImpossibleStepOnlyReportsWhatIsPossible) {
     const auto expectOnlyNavigation = [&](bool forward, const json& state) {
         const json before = observableState();
         webView.posted.clear();
@@ -90,7 +90,7 @@ TEST_F(HistoryNavigationTest, AnImpossibleStepOnlyReportsWhatIsPossible) {
     expectOnlyNavigation(false, navigation(false, true));
 }
 
-TEST_F(HistoryNavigationTest, AReloadedPageGetsTheShownDocumentAgain) {
+TEST_F(HistorySteppingTest, AReloadedPageGetsTheShownDocumentAgain) {
     resendCurrentDocument();
     EXPECT_TRUE(webView.posted.empty()) << "nothing shown yet";
 
@@ -108,7 +108,7 @@ TEST_F(HistoryNavigationTest, AReloadedPageGetsTheShownDocumentAgain) {
     EXPECT_EQ(observableState(), before);
 }
 
-TEST_F(HistoryNavigationTest, AWslDocumentResentBeforeItsImagesWerePreparedStillGetsThem) {
+TEST_F(HistorySteppingTest, AWslDocumentResentBeforeItsImagesWerePreparedStillGetsThem) {
     write("wsl/home/w.md", "w");
     write("wsl/home/pic.png", "PNG");
     open(u"\\\\wsl.localhost\\Ubuntu\\home\\w.md");
@@ -128,7 +128,7 @@ TEST_F(HistoryNavigationTest, AWslDocumentResentBeforeItsImagesWerePreparedStill
     EXPECT_NE(currentDocument().snapshot.find("1", u"pic.png"), nullptr);
 }
 
-TEST_F(HistoryNavigationTest, LeavingAWslDocumentEndsItsPreparation) {
+TEST_F(HistorySteppingTest, LeavingAWslDocumentEndsItsPreparation) {
     write("wsl/home/w.md", "w");
     open(u"\\\\wsl.localhost\\Ubuntu\\home\\w.md");
     open(u"C:\\docs\\a.md");

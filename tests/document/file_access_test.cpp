@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 // C:\docs holds a.md; C:\docs\wsl is a link into Ubuntu's \home, C:\docs\legacy one into
 // the Legacy distribution, which cannot report final paths.
-class PathFilesTest : public ::testing::Test {
+class FileAccessTest : public ::testing::Test {
 protected:
-    PathFilesTest() {
+    FileAccessTest() {
         volumes.write("c/docs/a.md", "local");
         volumes.write("c/outside.md", "outside");
         volumes.write("wsl/home/b.md", "wsl");
@@ -33,7 +33,7 @@ protected:
     test::TestVolumes volumes;
 };
 
-TEST_F(PathFilesTest, FinalPathFollowsLinksIntoTheirTargetsKind) {
+TEST_F(FileAccessTest, FinalPathFollowsLinksIntoTheirTargetsKind) {
     EXPECT_EQ(finalPath(u"c:/docs//a.md"), u"C:\\docs\\a.md");
     EXPECT_EQ(finalPath(u"C:\\docs"), u"C:\\docs");
     EXPECT_EQ(finalPath(u"C:\\"), u"C:\\");
@@ -46,7 +46,7 @@ TEST_F(PathFilesTest, FinalPathFollowsLinksIntoTheirTargetsKind) {
     EXPECT_EQ(finalPath(u"C:\\docs\\..\\docs\\a.md"), u"");
 }
 
-TEST_F(PathFilesTest, FinalPathOfALongPathGoesThroughTheExtendedForm) {
+TEST_F(FileAccessTest, FinalPathOfALongPathGoesThroughTheExtendedForm) {
     const std::string folder(250, 'f');
     volumes.write("c/" + folder + "/a.md", "x");
     const std::u16string path = u"C:\\" + std::u16string(folder.begin(), folder.end()) + u"\\a.md";
@@ -62,7 +62,7 @@ struct ReadCase {
     std::u16string finalPath;
 };
 
-TEST_F(PathFilesTest, ReadWholeFileKeepsLinksFromLeadingOutOfTheRequiredDirectory) {
+TEST_F(FileAccessTest, ReadWholeFileKeepsLinksFromLeadingOutOfTheRequiredDirectory) {
     const ReadCase cases[] = {
         {"plain", u"C:\\docs\\a.md", u"", true, u"C:\\docs\\a.md"},
         {"inside", u"C:\\docs\\a.md", u"c:\\docs", true, u"C:\\docs\\a.md"},
@@ -94,7 +94,7 @@ TEST_F(PathFilesTest, ReadWholeFileKeepsLinksFromLeadingOutOfTheRequiredDirector
     }
 }
 
-TEST_F(PathFilesTest, ResolveInsideFollowsLinksOnlyWhileTheyStayInTheFolder) {
+TEST_F(FileAccessTest, ResolveInsideFollowsLinksOnlyWhileTheyStayInTheFolder) {
     const fs::path docs = volumes.root() / "c/docs";
     volumes.write("c/docs/sub/b.md", "b");
     fs::create_symlink("sub/b.md", docs / "relative.md");
@@ -132,7 +132,7 @@ TEST_F(PathFilesTest, ResolveInsideFollowsLinksOnlyWhileTheyStayInTheFolder) {
     EXPECT_EQ(resolveInside(u"C:\\docs\\sub", u"up.md"), u"");
 }
 
-TEST_F(PathFilesTest, ReadWholeFileWithoutFinalPathReadsAnything) {
+TEST_F(FileAccessTest, ReadWholeFileWithoutFinalPathReadsAnything) {
     std::string bytes;
     EXPECT_TRUE(readWholeFile(u"C:\\docs\\legacy\\c.md", 1024, bytes));
     EXPECT_EQ(bytes, "legacy");
@@ -140,7 +140,7 @@ TEST_F(PathFilesTest, ReadWholeFileWithoutFinalPathReadsAnything) {
     EXPECT_EQ(bytes, "wsl");
 }
 
-TEST_F(PathFilesTest, ReadWholeFileAcceptsExactlyTheCap) {
+TEST_F(FileAccessTest, ReadWholeFileAcceptsExactlyTheCap) {
     volumes.write("c/cap.md", std::string(4096, 'x'));
     volumes.write("c/empty.md", "");
     std::string bytes = "stale";
@@ -152,7 +152,7 @@ TEST_F(PathFilesTest, ReadWholeFileAcceptsExactlyTheCap) {
     EXPECT_FALSE(readWholeFile(u"C:\\docs\\a.md", 0, bytes));
 }
 
-TEST_F(PathFilesTest, WriteWholeFileReplacesContentAndRefusesWhatItCannotOpen) {
+TEST_F(FileAccessTest, WriteWholeFileReplacesContentAndRefusesWhatItCannotOpen) {
     EXPECT_TRUE(writeWholeFile(u"C:\\docs\\out.html", "<p>one</p>"));
     EXPECT_TRUE(writeWholeFile(u"C:\\docs\\out.html", "2"));
     EXPECT_EQ(test::readFile(volumes.root() / "c/docs/out.html"), "2");
@@ -163,7 +163,7 @@ TEST_F(PathFilesTest, WriteWholeFileReplacesContentAndRefusesWhatItCannotOpen) {
     EXPECT_FALSE(writeWholeFile(u"Q:\\out.html", "x"));
 }
 
-TEST_F(PathFilesTest, WriteWholeFileFailsWhileAnotherWriterHoldsTheFile) {
+TEST_F(FileAccessTest, WriteWholeFileFailsWhileAnotherWriterHoldsTheFile) {
     const HandleCloser holder(platform::createFile(u"C:\\docs\\a.md", platform::FileAccess::Write,
                                                    platform::FileShare::Exclusive,
                                                    platform::FileDisposition::CreateAlways));
@@ -174,7 +174,7 @@ TEST_F(PathFilesTest, WriteWholeFileFailsWhileAnotherWriterHoldsTheFile) {
     EXPECT_EQ(test::readFile(volumes.root() / "c/docs/a.md"), "held");
 }
 
-TEST_F(PathFilesTest, FullPathCompletesRelativePathsAgainstTheCurrentDirectory) {
+TEST_F(FileAccessTest, FullPathCompletesRelativePathsAgainstTheCurrentDirectory) {
     {
         const test::CurrentDirectory inside(volumes.root() / "c/docs");
         EXPECT_EQ(fullPath(u"notes\\a.md"), u"C:\\docs\\notes\\a.md");
@@ -188,7 +188,7 @@ TEST_F(PathFilesTest, FullPathCompletesRelativePathsAgainstTheCurrentDirectory) 
     EXPECT_EQ(fullPath(u"home\\b.md"), u"\\\\wsl.localhost\\Ubuntu\\home\\b.md");
 }
 
-TEST_F(PathFilesTest, FullPathIsEmptyWhenTheCurrentDirectoryCannotBeExpressed) {
+TEST_F(FileAccessTest, FullPathIsEmptyWhenTheCurrentDirectoryCannotBeExpressed) {
     const test::ScopedDriveMap onlyC(
         R"({"drives": {"Z": "/nonexistent-root", "C": ")" + (volumes.root() / "c").string() + R"("}})");
     const test::CurrentDirectory inside(volumes.root() / "wsl");
