@@ -9,15 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "document/document_loading.h"
+#include "actions/app_state.h"
+#include "actions/document_opening.h"
+#include "actions/host_messages.h"
+#include "actions/resource_preparation.h"
+#include "document/file_access.h"
 #include "document/paths.h"
 #include "document/text_decoding.h"
-#include "document/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 #include "platform/posix/drive_map.h"
 #include "platform/window.h"
-#include "protocol/page_channel.h"
-#include "resources/resource_preparation.h"
 #include "support/fake_webview.h"
 #include "support/temp_dir.h"
 
@@ -86,8 +87,8 @@ void BM_OpenDocument(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const std::u16string path = test::windowsPath(documentOfSize(size));
     Host host;
-    openDocument(path, OpenMode::Normal, false, {}, {});
-    for (auto _ : state) openDocument(path, OpenMode::ManualReload, true, {}, {});
+    openDocument(path, OpenMode::Normal);
+    for (auto _ : state) openDocument(path, OpenMode::ManualReload);
     if (host.webView.units < size) state.SkipWithError("the document was not posted");
     setBytes(state, size);
 }
@@ -151,7 +152,7 @@ void BM_PrepareResources(benchmark::State& state) {
         resources.push_back("https://doc.kestrune.invalid/__snapshot__:/1/" + name);
     }
     Host host;
-    openDocument(u"\\\\wsl.localhost\\Bench\\doc.md", OpenMode::Normal, false, {}, {});
+    openDocument(u"\\\\wsl.localhost\\Bench\\doc.md", OpenMode::Normal);
     const nlohmann::json request = {{"type", "prepareResources"}, {"snapshotId", "1"}, {"resources", resources}};
     for (auto _ : state) {
         currentDocument().snapshot.reset("1", 10'000);

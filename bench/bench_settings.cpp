@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_state.h"
-#include "persist/settings.h"
-#include "persist/settings_depth.h"
-#include "protocol/settings_request.h"
+#include "actions/app_state.h"
+#include "actions/settings_change.h"
+#include "actions/settings_store.h"
+#include "settings/settings_limits.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "document/text_decoding.h"
-#include "document/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The test that lets an address leave for the user's browser.
-#include "document/paths.h"
 #include "fuzz_input.h"
-#include "protocol/external_link.h"
+#include "platform/encoding/ascii_case.h"
+#include "resources/external_url.h"
 
 using namespace quorva;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "document/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace quorva::fuzz {
 

@@ -2,8 +2,8 @@
 // pass it.
 #include <nlohmann/json.hpp>
 
-#include "document/text_encoding.h"
 #include "fuzz_input.h"
+#include "platform/encoding/text_encoding.h"
 #include "platform/webview2/chromium/json_check.h"
 
 using namespace quorva;

@@ -1,11 +1,11 @@
 // Messages of the page through the handler the runtime calls, with a loaded local document
 // and no window, so requests that would open one are dropped with their task.
-#include "app/app_state.h"
+#include "actions/app_state.h"
 #include "fuzz_input.h"
-#include "protocol/web_message.h"
 #include "support/app_state_reset.h"
 #include "support/fake_webview.h"
 #include "support/temp_dir.h"
+#include "webview/web_message.h"
 
 using namespace quorva;
 

@@ -1,12 +1,12 @@
 // Every request of the web view, against an app folder and a loaded document. Two leading
 // bytes pick the resource context, the method, the Origin header, whether the document is
 // a WSL one, whether remote images are allowed and whether one site is; the rest is the URL.
-#include "app/app_state.h"
+#include "actions/app_state.h"
 #include "fuzz_input.h"
-#include "resources/request_routing.h"
 #include "support/app_state_reset.h"
 #include "support/fake_webview.h"
 #include "support/temp_dir.h"
+#include "webview/resource_requests.h"
 
 using namespace quorva;
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     args.request.method = data[1] & 4 ? u"POST" : u"GET";
     if (data[1] & 8) args.request.headers.values[u"Origin"] = u"https://app.kestrune.invalid";
     args.request.uri = fuzz::wideOf(fuzz::bytesOf(data + 2, size - 2));
-    webResourceRequested(nullptr, &args);
+    webResourceRequested(&environment, &args);
     // The private origins never reach the network: each request of theirs gets an answer.
     // Only their own host counts: "https://doc.kestrune.invalid.example/" is another site.
     if (isPrivateOrigin(args.request.uri, u"https://app.kestrune.invalid") ||

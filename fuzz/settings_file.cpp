@@ -2,9 +2,9 @@
 // it can, and what a save writes must load back the same.
 #include <nlohmann/json.hpp>
 
-#include "app/app_state.h"
+#include "actions/app_state.h"
+#include "actions/settings_store.h"
 #include "fuzz_input.h"
-#include "persist/settings.h"
 #include "support/app_state_reset.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // Document bytes to text: UTF-16 with a mark, UTF-8, Shift-JIS.
 #include "document/text_decoding.h"
-#include "document/text_encoding.h"
 #include "fuzz_input.h"
+#include "platform/encoding/text_encoding.h"
 
 using namespace quorva;
 

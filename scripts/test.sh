@@ -2,6 +2,8 @@
 # Builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The folders of src/ include only their own layer and those below it.
+bash scripts/check-layers.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j2 --timeout 300
 # A test that hangs fails after ten minutes instead of holding the whole run.

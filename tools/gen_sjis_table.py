@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/document/sjis_table.inc, the Windows code page 932 decoding table.
+"""Writes src/platform/encoding/sjis_table.inc, the Windows code page 932 decoding table.
 
 Run once from anywhere: python3 tools/gen_sjis_table.py. The output is committed.
 
@@ -17,7 +17,7 @@ below fails if a later Python changes them.
 
 import pathlib
 
-OUTPUT = pathlib.Path(__file__).resolve().parent.parent / "src/document/sjis_table.inc"
+OUTPUT = pathlib.Path(__file__).resolve().parent.parent / "src/platform/encoding/sjis_table.inc"
 
 LEAD_BYTES = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
 TRAIL_BYTES = list(range(0x40, 0x7F)) + list(range(0x80, 0xFD))

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/app_state.h"
+#include "actions/app_state.h"
+#include "actions/document_opening.h"
 #include "app/window_proc.h"
-#include "document/document_loading.h"
 #include "platform/posix/drive_map.h"
 #include "platform/window.h"
 #include "support/fake_webview.h"
@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
     app.controller = &controller;
     app.webView = &webView;
     app.pageReady = true;
-    openDocument(*path, OpenMode::Normal, false, "", u"");
+    openDocument(*path, OpenMode::Normal);
     return platform::runMessageLoop();
 }

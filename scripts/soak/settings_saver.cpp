@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
-#include "persist/settings.h"
+#include "actions/app_state.h"
+#include "actions/settings_store.h"
 #include "platform/posix/drive_map.h"
 
 using namespace quorva;

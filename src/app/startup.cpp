@@ -1,16 +1,16 @@
 #include "app/startup.h"
 
-#include "app/app_state.h"
-#include "app/presentation.h"
+#include "actions/app_state.h"
+#include "actions/presentation.h"
+#include "actions/settings_store.h"
+#include "app/bootstrap.h"
 #include "app/window_proc.h"
 #include "document/paths.h"
-#include "persist/settings.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/termination.h"
-#include "webview/bootstrap.h"
 
 namespace quorva {
 

@@ -1,15 +1,14 @@
 #include "app/window_proc.h"
 
-#include "app/app_state.h"
-#include "app/presentation.h"
-#include "app/ui_task.h"
-#include "app/window_messages.h"
-#include "document/document_loading.h"
-#include "document/history_navigation.h"
-#include "persist/settings.h"
+#include "actions/app_state.h"
+#include "actions/document_opening.h"
+#include "actions/history_stepping.h"
+#include "actions/presentation.h"
+#include "actions/settings_store.h"
+#include "actions/ui_task.h"
+#include "actions/window_messages.h"
 #include "platform/webview2/WebView2.h"
 #include "webview/callback.h"
-#include "webview/history_action.h"
 
 namespace quorva {
 
@@ -40,7 +39,7 @@ void onDroppedFiles(DropHandle* drop) {
     std::u16string path = dragFileCount(drop) ? dragQueryFile(drop, 0) : std::u16string();
     if (!path.empty()) {
         if (app.pageReady)
-            openDocument(path, OpenMode::Normal, false, {}, {});
+            openDocument(path, OpenMode::Normal);
         else
             app.startupPath = std::move(path);
     }
@@ -56,7 +55,7 @@ void onTimer(Window* window, WParam id) {
         std::uint64_t generation = app.pendingReloadGeneration;
         app.pendingReloadGeneration = 0;
         if (generation == app.watchGeneration && autoReloadActive())
-            openDocument(currentDocument().path, OpenMode::AutoReload, true, {}, {});
+            openDocument(currentDocument().path, OpenMode::AutoReload);
     }
 }
 
@@ -73,7 +72,7 @@ void onOpenPending() {
     }
     std::u16string path = std::move(app.startupPath);
     app.startupPath.clear();
-    openDocument(path, OpenMode::Normal, false, {}, {});
+    openDocument(path, OpenMode::Normal);
 }
 
 void onClose(Window* window) {

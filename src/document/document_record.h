@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "resources/snapshot.h"
+#include "document/snapshot.h"
 
 namespace quorva {
 
@@ -15,8 +15,5 @@ struct DocumentRecord {
     snapshot::Snapshot snapshot;    // gets an id only for WSL documents
     bool isWsl = false;
 };
-
-// Why a load happens.
-enum class OpenMode : std::uint32_t { Normal = 0, ManualReload = 1, RelativeLink = 2, AutoReload = 3 };
 
 }  // namespace quorva

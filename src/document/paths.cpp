@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/handle_closer.h"
+#include "platform/encoding/ascii_case.h"
 #include "platform/text.h"
 
 namespace quorva {
@@ -12,14 +14,6 @@ constexpr std::size_t MAX_SYSTEM_BUFFER = 32768;
 
 constexpr std::u16string_view DRIVE_PREFIX = u"\\\\?\\";
 constexpr std::u16string_view UNC_PREFIX = u"\\\\?\\UNC\\";
-
-char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
-
-bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-
-bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && startsWithIgnoringAsciiCase(a, b);
-}
 
 // The system's answer as the host takes it: anything that would not fit its buffer is a
 // failure.
@@ -206,54 +200,9 @@ bool isReservedDeviceName(std::u16string_view name) {
     return (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
 }
 
-bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (asciiLower(text[i]) != asciiLower(prefix[i])) return false;
-    }
-    return true;
-}
-
-bool readWholeFile(const std::u16string& path, std::uint32_t sizeLimit, std::string& bytes,
-                   std::u16string* finalPathOut, const std::u16string& requiredDirectory) {
-    const PathKind kind = classifyPath(path).kind;
-    if (kind == PathKind::Invalid) return false;
-    const HandleCloser file(platform::createFile(toExtendedPath(path), platform::FileAccess::Read,
-                                                 platform::FileShare::ReadWriteDelete,
-                                                 platform::FileDisposition::OpenExisting));
-    if (file.get() == platform::INVALID_FILE_HANDLE) return false;
-    if (finalPathOut || !requiredDirectory.empty()) {
-        std::u16string final = finalPathOfHandle(file.get());
-        // Some WSL setups cannot report final paths; only an unconstrained read goes on.
-        if (final.empty() && !(requiredDirectory.empty() && kind == PathKind::Wsl)) return false;
-        if (!requiredDirectory.empty() && !isInside(final, requiredDirectory)) return false;
-        if (finalPathOut) *finalPathOut = std::move(final);
-    }
-    std::uint64_t size = 0;
-    if (!platform::fileSize(file.get(), size) || size > sizeLimit) return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size == 0) return true;
-    std::uint32_t done = 0;
-    return platform::readFile(file.get(), bytes.data(), static_cast<std::uint32_t>(size), done) && done == size;
-}
-
-bool writeWholeFile(const std::u16string& path, const std::string& bytes) {
-    if (bytes.size() > UINT32_MAX) return false;
-    const HandleCloser file(platform::createFile(path, platform::FileAccess::Write, platform::FileShare::Exclusive,
-                                                 platform::FileDisposition::CreateAlways));
-    if (file.get() == platform::INVALID_FILE_HANDLE) return false;
-    std::uint32_t done = 0;
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    return platform::writeFile(file.get(), bytes.data(), size, done) && done == size;
-}
-
 std::u16string toLowerCase(std::u16string text) {
     if (!text.empty()) platform::lowerCaseInPlace(text);
     return text;
-}
-
-HandleCloser::~HandleCloser() {
-    if (handle_ != 0 && handle_ != platform::INVALID_FILE_HANDLE) platform::closeFile(handle_);
 }
 
 }  // namespace quorva

@@ -78,32 +78,7 @@ bool eachComponent(std::u16string_view path, Accept&& accept) {
     return true;
 }
 bool isReservedDeviceName(std::u16string_view name);
-bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix);
-
-// Reads the whole file, if it is at most sizeLimit bytes. With finalPathOut or a required
-// directory, the final path of the opened file is taken; a required directory must contain
-// it, which keeps links from leading out of a folder. Without a required directory, a WSL
-// file whose final path cannot be told is still read (finalPathOut is then empty). `bytes`
-// is unspecified on failure.
-bool readWholeFile(const std::u16string& path, std::uint32_t sizeLimit, std::string& bytes,
-                   std::u16string* finalPathOut = nullptr, const std::u16string& requiredDirectory = {});
-// Creates or replaces the file at the path exactly as passed, with no sharing and no flush.
-bool writeWholeFile(const std::u16string& path, const std::string& bytes);
 
 std::u16string toLowerCase(std::u16string text);
-
-// Closes a file handle at scope exit unless it is null or invalid.
-class HandleCloser {
-public:
-    explicit HandleCloser(platform::FileHandle handle) : handle_(handle) {}
-    ~HandleCloser();
-    HandleCloser(const HandleCloser&) = delete;
-    HandleCloser& operator=(const HandleCloser&) = delete;
-
-    platform::FileHandle get() const { return handle_; }
-
-private:
-    platform::FileHandle handle_;
-};
 
 }  // namespace quorva

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "document/paths.h"
-#include "document/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace quorva {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "document/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace quorva {
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "document/paths.h"
-#include "document/text_encoding.h"
-#include "protocol/external_link.h"
+#include "platform/encoding/text_encoding.h"
+#include "resources/external_url.h"
 
 namespace quorva {
 

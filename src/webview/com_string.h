@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "document/co_task_string.h"
 #include "platform/com.h"
+#include "webview/co_task_string.h"
 
 namespace quorva {
 

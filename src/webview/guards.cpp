@@ -1,7 +1,7 @@
 #include "webview/guards.h"
 
 #include "platform/webview2/WebView2.h"
-#include "protocol/app_page.h"
+#include "resources/app_page.h"
 #include "webview/com_string.h"
 
 namespace quorva {

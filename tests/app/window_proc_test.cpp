@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/ui_task.h"
-#include "app/window_messages.h"
+#include "actions/app_state.h"
+#include "actions/ui_task.h"
+#include "actions/window_messages.h"
 #include "support/app_state_reset.h"
 #include "support/fake_webview.h"
 #include "support/page_texts.h"

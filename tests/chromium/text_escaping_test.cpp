@@ -1,9 +1,8 @@
-// Host text on its way to the page: string literals for Runtime.evaluate, UTF-8 for message
-// files, and the UTF conversions under both.
+// Host text on its way to the page: string literals for Runtime.evaluate and UTF-8 for
+// message files.
 #include <gtest/gtest.h>
 
 #include "platform/webview2/chromium/json_escape.h"
-#include "platform/webview2/chromium/utf.h"
 
 namespace quorva::platform::chromium {
 namespace {
@@ -66,23 +65,6 @@ TEST(JsonTextAsUtf8, NeverCutsAPairBetweenPieces) {
     int calls = 0;
     EXPECT_FALSE(writeJsonTextAsUtf8(json, [&](std::string_view) { return ++calls < 2; }));
     EXPECT_EQ(calls, 2);  // stops at the first failure
-}
-
-TEST(Utf, ConvertsBothWaysAndReplacesDamage) {
-    EXPECT_EQ(utf8FromUtf16(u"a\u00e9\u65e5\U0001F600"), "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80");
-    EXPECT_EQ(utf8FromUtf16(u"x\xD800y"), "x\xEF\xBF\xBDy");
-    EXPECT_EQ(utf16FromUtf8("a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80"), u"a\u00e9\u65e5\U0001F600");
-    const struct {
-        std::string bytes;
-        std::u16string text;
-    } damaged[] = {
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
-        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
-        {"a\xE6\x97", u"a\uFFFD\uFFFD"},                    // cut short
-        {"\x80z", u"\uFFFDz"},
-    };
-    for (const auto& d : damaged) EXPECT_EQ(utf16FromUtf8(d.bytes), d.text);
 }
 
 }  // namespace

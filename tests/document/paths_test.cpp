@@ -198,11 +198,7 @@ TEST(PathsTest, SameRootComparesDistributionsNotHosts) {
     EXPECT_FALSE(sameRoot(PathInfo{}, PathInfo{}));
 }
 
-TEST(PathsTest, AsciiHelpers) {
-    EXPECT_TRUE(startsWithIgnoringAsciiCase(u"\\\\?\\unc\\x", u"\\\\?\\UNC\\"));
-    EXPECT_TRUE(startsWithIgnoringAsciiCase(u"abc", u""));
-    EXPECT_FALSE(startsWithIgnoringAsciiCase(u"ab", u"abc"));
-    EXPECT_FALSE(startsWithIgnoringAsciiCase(u"\u00e4bc", u"\u00c4B"));
+TEST(PathsTest, LowerCase) {
     EXPECT_EQ(toLowerCase(u"README.MD"), u"readme.md");
     EXPECT_EQ(toLowerCase(u"\u00c4.PNG"), u"\u00e4.png");
     EXPECT_EQ(toLowerCase(u""), u"");

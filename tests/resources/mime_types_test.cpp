@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace quorva {
 namespace {

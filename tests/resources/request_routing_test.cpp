@@ -1,5 +1,5 @@
-// Every request the web view raises, answered through the fake environment from a bundle
-// and a document folder on disk.
+// The decision for every request of the web view, over plain requests: a bundle and a
+// document folder on disk, the current document, its image budget and the settings.
 #include "resources/request_routing.h"
 
 #include <gtest/gtest.h>
@@ -9,20 +9,17 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "document/history_navigation.h"
-#include "support/host_fixture.h"
+#include "platform/encoding/text_encoding.h"
+#include "support/temp_dir.h"
 
 namespace quorva {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto DOCUMENT = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
-constexpr auto STYLESHEET = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET;
-constexpr auto IMAGE = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE;
-constexpr auto SCRIPT = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT;
-constexpr auto XHR = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_XML_HTTP_REQUEST;
-constexpr auto FETCH = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH;
+constexpr auto IMAGE = RequestContext::Image;
+constexpr auto SCRIPT_REQUEST = RequestContext::Script;  // fetch or XMLHttpRequest
+constexpr auto OTHER = RequestContext::Other;            // navigations, scripts, style sheets
 
 const std::u16string APP = u"https://app.kestrune.invalid/";
 const std::u16string DOC = u"https://doc.kestrune.invalid/";
@@ -71,16 +68,15 @@ private:
 struct Row {
     const char* name;
     std::u16string uri;
-    COREWEBVIEW2_WEB_RESOURCE_CONTEXT context;
+    RequestContext context;
     Answer answer;
     std::u16string method = u"GET";
     std::optional<std::u16string> origin = std::nullopt;  // the Origin header
 };
 
-class RequestRoutingTest : public test::HostTest {
+class RequestRoutingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
         dir.write("assets/index.html", INDEX);
         dir.write("assets/js/app.js", "export {};");
         dir.write("assets/notes.txt", "not servable");
@@ -97,77 +93,87 @@ protected:
         fs::create_symlink(dir.path() / "outside" / "secret.png", dir.path() / "docs" / "leak.png");
         fs::create_directory_symlink(dir.path() / "outside", dir.path() / "docs" / "linked");
 
-        app.assetsDir = app.assetsRoot = test::windowsPath(dir.path() / "assets");
+        assets = test::windowsPath(dir.path() / "assets");
         docs = test::windowsPath(dir.path() / "docs");
     }
 
     // A document of the docs folder becomes current.
     DocumentRecord& loadDocument() {
-        auto entry = std::make_unique<HistoryEntry>();
-        entry->document.path = docs + u"\\a.md";
-        entry->document.folder = docs;
-        entry->document.resolvedFolder = docs;
-        entry->document.message = {{"type", "document"}};
-        app.history.entries.push_back(std::move(entry));
-        return currentDocument();
+        document.path = docs + u"\\a.md";
+        document.folder = docs;
+        document.resolvedFolder = docs;
+        return document;
+    }
+
+    ResourceAnswer route(const Row& row) {
+        const ResourceRequest request{
+            .uri = row.uri,
+            .method = row.method,
+            .context = row.context,
+            .originHeader = [&] {
+                ++originReads;
+                return row.origin;
+            },
+        };
+        return routeRequest(request, {
+                                         .assetsDir = assets,
+                                         .assetsRoot = assets,
+                                         .document = document,
+                                         .imageBudget = budget,
+                                         .allowRemoteImages = allowRemoteImages,
+                                         .settings = settings,
+                                     });
     }
 
     void expectAnswers(const std::vector<Row>& rows) {
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
-            test::FakeResourceRequestedArgs args;
-            args.request.uri = row.uri;
-            args.request.method = row.method;
-            args.context = row.context;
-            if (row.origin) args.request.headers.values[u"Origin"] = *row.origin;
-
-            EXPECT_EQ(webResourceRequested(&webView, &args), S_OK);
-
-            EXPECT_EQ(args.request.references, 1u) << "the request is released";
-            EXPECT_EQ(args.request.headers.references, 1u) << "the headers are released";
-            if (row.answer.status == 0) {
-                EXPECT_EQ(args.response, nullptr);
-                continue;
-            }
-            ASSERT_NE(args.response, nullptr);
-            EXPECT_EQ(args.response->status, row.answer.status);
-            EXPECT_EQ(args.response->body, row.answer.body);
-            const std::u16string& headers = args.response->headers;
-            EXPECT_TRUE(headers.starts_with(u"Content-Type: " + row.answer.type + u"\r\n")) << toUtf8(headers);
-            EXPECT_NE(headers.find(row.answer.pageProfile ? u"Cache-Control: no-cache\r\n" : u"Cache-Control: no-store\r\n"),
-                      headers.npos);
+            const ResourceAnswer answer = route(row);
+            EXPECT_EQ(answer.passesThrough, row.answer.status == 0);
+            if (row.answer.status == 0) continue;
+            EXPECT_EQ(answer.status, row.answer.status);
+            EXPECT_EQ(answer.body, row.answer.body);
+            EXPECT_EQ(answer.contentType, row.answer.type) << toUtf8(answer.contentType);
+            EXPECT_EQ(answer.fromAppOrigin, row.answer.pageProfile);
         }
     }
 
+    test::TempDir dir;
+    std::u16string assets;
     std::u16string docs;
+    DocumentRecord document;
+    ImageBudget budget;
+    bool allowRemoteImages = false;
+    nlohmann::json settings = nlohmann::json::object();
+    int originReads = 0;
 };
 
 TEST_F(RequestRoutingTest, AppOriginServesTheBundleToAnyKindOfRequest) {
     const Answer index = served(INDEX, u"text/html; charset=utf-8", true);
     const Answer script = served("export {};", u"text/javascript; charset=utf-8", true);
     expectAnswers({
-        {"the origin alone", APP, DOCUMENT, index},
-        {"the origin with a query", APP + u"?x=1", DOCUMENT, index},
-        {"the origin with a fragment", APP + u"#top", DOCUMENT, index},
-        {"index.html", APP + u"index.html", DOCUMENT, index},
-        {"a script", APP + u"js/app.js", SCRIPT, script},
-        {"a script fetched without Origin", APP + u"js/app.js", FETCH, script},
+        {"the origin alone", APP, OTHER, index},
+        {"the origin with a query", APP + u"?x=1", OTHER, index},
+        {"the origin with a fragment", APP + u"#top", OTHER, index},
+        {"index.html", APP + u"index.html", OTHER, index},
+        {"a script", APP + u"js/app.js", OTHER, script},
+        {"a script fetched without Origin", APP + u"js/app.js", SCRIPT_REQUEST, script},
         {"a script as an image", APP + u"js/app.js", IMAGE, script},
-        {"fragment before query", APP + u"js/app.js#a?b", SCRIPT, script},
-        {"query before fragment", APP + u"js/app.js?v=2#x", SCRIPT, script},
-        {"an escaped slash", APP + u"js%2Fapp.js", SCRIPT, script},
-        {"an escaped letter", APP + u"js/%61pp.js", SCRIPT, script},
-        {"POST", APP + u"index.html", DOCUMENT, BLOCKED, u"POST"},
-        {"get in lower case", APP + u"index.html", DOCUMENT, BLOCKED, u"get"},
+        {"fragment before query", APP + u"js/app.js#a?b", OTHER, script},
+        {"query before fragment", APP + u"js/app.js?v=2#x", OTHER, script},
+        {"an escaped slash", APP + u"js%2Fapp.js", OTHER, script},
+        {"an escaped letter", APP + u"js/%61pp.js", OTHER, script},
+        {"POST", APP + u"index.html", OTHER, BLOCKED, u"POST"},
+        {"get in lower case", APP + u"index.html", OTHER, BLOCKED, u"get"},
         {"the snapshot form", APP + u"__snapshot__:/1/a.png", IMAGE, UNAVAILABLE},
-        {"no content type", APP + u"notes.txt", DOCUMENT, UNAVAILABLE},
-        {"missing", APP + u"missing.js", SCRIPT, UNAVAILABLE},
-        {"a folder", APP + u"folder.js", SCRIPT, UNAVAILABLE},
-        {"climbing out", APP + u"../outside/secret.js", SCRIPT, UNAVAILABLE},
-        {"climbing out escaped", APP + u"%2e%2e/outside/secret.js", SCRIPT, UNAVAILABLE},
-        {"a rooted path", APP + u"/index.html", DOCUMENT, UNAVAILABLE},
-        {"a link out of the bundle", APP + u"leak.js", SCRIPT, UNAVAILABLE},
-        {"a broken escape", APP + u"index%2.html", DOCUMENT, UNAVAILABLE},
+        {"no content type", APP + u"notes.txt", OTHER, UNAVAILABLE},
+        {"missing", APP + u"missing.js", OTHER, UNAVAILABLE},
+        {"a folder", APP + u"folder.js", OTHER, UNAVAILABLE},
+        {"climbing out", APP + u"../outside/secret.js", OTHER, UNAVAILABLE},
+        {"climbing out escaped", APP + u"%2e%2e/outside/secret.js", OTHER, UNAVAILABLE},
+        {"a rooted path", APP + u"/index.html", OTHER, UNAVAILABLE},
+        {"a link out of the bundle", APP + u"leak.js", OTHER, UNAVAILABLE},
+        {"a broken escape", APP + u"index%2.html", OTHER, UNAVAILABLE},
     });
 }
 
@@ -176,19 +182,19 @@ TEST_F(RequestRoutingTest, DocumentOriginServesImagesOfALocalDocument) {
     const Answer a = served("png a", u"image/png", false);
     expectAnswers({
         {"an image", DOC + u"img/a.png", IMAGE, a},
-        {"fetched by the page", DOC + u"img/a.png", FETCH, a, u"GET", PAGE_ORIGIN},
-        {"XHR of the page", DOC + u"img/a.png", XHR, a, u"GET", PAGE_ORIGIN},
-        {"fetched without Origin", DOC + u"img/a.png", FETCH, BLOCKED},
-        {"fetched by another origin", DOC + u"img/a.png", FETCH, BLOCKED, u"GET", u"https://example.com"},
-        {"Origin with a slash", DOC + u"img/a.png", XHR, BLOCKED, u"GET", PAGE_ORIGIN + u"/"},
-        {"Origin in capitals", DOC + u"img/a.png", FETCH, BLOCKED, u"GET", u"https://APP.kestrune.invalid"},
+        {"fetched by the page", DOC + u"img/a.png", SCRIPT_REQUEST, a, u"GET", PAGE_ORIGIN},
+        {"XHR of the page", DOC + u"img/a.png", SCRIPT_REQUEST, a, u"GET", PAGE_ORIGIN},
+        {"fetched without Origin", DOC + u"img/a.png", SCRIPT_REQUEST, BLOCKED},
+        {"fetched by another origin", DOC + u"img/a.png", SCRIPT_REQUEST, BLOCKED, u"GET", u"https://example.com"},
+        {"Origin with a slash", DOC + u"img/a.png", SCRIPT_REQUEST, BLOCKED, u"GET", PAGE_ORIGIN + u"/"},
+        {"Origin in capitals", DOC + u"img/a.png", SCRIPT_REQUEST, BLOCKED, u"GET", u"https://APP.kestrune.invalid"},
         {"Origin on an image load", DOC + u"img/a.png", IMAGE, a, u"GET", u"https://example.com"},
-        {"a navigation", DOC + u"img/a.png", DOCUMENT, BLOCKED},
-        {"a navigation claiming the page", DOC + u"img/a.png", DOCUMENT, BLOCKED, u"GET", PAGE_ORIGIN},
-        {"a script", DOC + u"img/a.png", SCRIPT, BLOCKED},
-        {"a style sheet", DOC + u"img/a.png", STYLESHEET, BLOCKED},
+        {"a navigation", DOC + u"img/a.png", OTHER, BLOCKED},
+        {"a navigation claiming the page", DOC + u"img/a.png", OTHER, BLOCKED, u"GET", PAGE_ORIGIN},
+        {"a script", DOC + u"img/a.png", OTHER, BLOCKED},
+        {"a style sheet", DOC + u"img/a.png", OTHER, BLOCKED},
         {"POST", DOC + u"img/a.png", IMAGE, BLOCKED, u"POST"},
-        {"POST by the page", DOC + u"img/a.png", FETCH, BLOCKED, u"POST", PAGE_ORIGIN},
+        {"POST by the page", DOC + u"img/a.png", SCRIPT_REQUEST, BLOCKED, u"POST", PAGE_ORIGIN},
         {"the origin alone", DOC, IMAGE, UNAVAILABLE},
         {"an escaped space", DOC + u"img%20one.png", IMAGE, served("png one", u"image/png", false)},
         {"a parent step", DOC + u"img/../b.png", IMAGE, UNAVAILABLE},
@@ -205,22 +211,17 @@ TEST_F(RequestRoutingTest, DocumentOriginServesImagesOfALocalDocument) {
     });
 }
 
-TEST_F(RequestRoutingTest, HeadersAreReadOnlyForScriptRequestsToTheDocumentOrigin) {
+TEST_F(RequestRoutingTest, TheOriginHeaderCountsOnlyForScriptRequestsToTheDocumentOrigin) {
     loadDocument();
-    const std::pair<std::u16string, COREWEBVIEW2_WEB_RESOURCE_CONTEXT> unread[] = {
-        {DOC + u"img/a.png", IMAGE}, {APP + u"js/app.js", FETCH}, {u"https://example.com/", FETCH}};
-    for (const auto& [uri, context] : unread) {
-        test::FakeResourceRequestedArgs args;
-        args.request.uri = uri;
-        args.context = context;
-        webResourceRequested(&webView, &args);
-        EXPECT_EQ(args.request.headerReads, 0) << toUtf8(uri);
-    }
-    test::FakeResourceRequestedArgs args;
-    args.request.uri = DOC + u"img/a.png";
-    args.context = XHR;
-    webResourceRequested(&webView, &args);
-    EXPECT_EQ(args.request.headerReads, 1);
+    const Row unread[] = {
+        {"an image", DOC + u"img/a.png", IMAGE, LET_THROUGH},
+        {"a script request to the app origin", APP + u"js/app.js", SCRIPT_REQUEST, LET_THROUGH},
+        {"a remote script request", u"https://example.com/", SCRIPT_REQUEST, LET_THROUGH},
+    };
+    for (const Row& row : unread) route(row);
+    EXPECT_EQ(originReads, 0);
+    route({"a script request to the document origin", DOC + u"img/a.png", SCRIPT_REQUEST, LET_THROUGH});
+    EXPECT_EQ(originReads, 1);
 }
 
 TEST_F(RequestRoutingTest, WithoutADocumentNoFileIsServed) {
@@ -231,8 +232,7 @@ TEST_F(RequestRoutingTest, WithoutADocumentNoFileIsServed) {
 }
 
 TEST_F(RequestRoutingTest, WslDocumentsAreServedOnlyThroughSnapshotUrls) {
-    DocumentRecord& document = loadDocument();
-    document.isWsl = true;
+    loadDocument().isWsl = true;
     expectAnswers({
         {"a plain image path", DOC + u"img/a.png", IMAGE, NEEDS_SNAPSHOT_URL},
         {"the origin alone", DOC, IMAGE, NEEDS_SNAPSHOT_URL},
@@ -250,8 +250,8 @@ TEST_F(RequestRoutingTest, RemoteRequestsAreBlockedUnlessImagesAreAllowed) {
         {"an http image", u"http://example.com/a.png", IMAGE, NETWORK_BLOCKED},
         {"an image with a user name", u"https://user@example.com/a.png", IMAGE, NETWORK_BLOCKED},
         {"an image with a password", u"https://:pw@example.com/a.png", IMAGE, NETWORK_BLOCKED},
-        {"an https fetch", u"https://example.com/a.png", FETCH, NETWORK_BLOCKED},
-        {"an https navigation", u"https://example.com/", DOCUMENT, NETWORK_BLOCKED},
+        {"an https fetch", u"https://example.com/a.png", SCRIPT_REQUEST, NETWORK_BLOCKED},
+        {"an https navigation", u"https://example.com/", OTHER, NETWORK_BLOCKED},
         {"a data URL", u"data:image/png;base64,AAAA", IMAGE, NETWORK_BLOCKED},
         {"an overlong https image", u"https://example.com/" + std::u16string(8200, u'a'), IMAGE, NETWORK_BLOCKED},
     };
@@ -259,14 +259,12 @@ TEST_F(RequestRoutingTest, RemoteRequestsAreBlockedUnlessImagesAreAllowed) {
     for (Row& row : allBlocked) row.answer = NETWORK_BLOCKED;
 
     expectAnswers(allBlocked);
-    app.settings = {{"allowRemoteImages", "true"}};  // only a JSON boolean counts
-    expectAnswers(allBlocked);
-    app.settings = {{"allowRemoteImages", true}};
+    allowRemoteImages = true;
     expectAnswers(rows);
 }
 
 TEST_F(RequestRoutingTest, RemoteImagesOfAnAllowedSiteGoThroughOnTheSameChecksAsWithTheSwitch) {
-    app.settings = {{"remoteImageSites", {"example.org", 7, "Pictures.Example"}}};
+    settings = {{"remoteImageSites", {"example.org", 7, "Pictures.Example"}}};
     expectAnswers({
         {"an https image of the site", u"https://example.org/a.png", IMAGE, LET_THROUGH},
         {"the site in capitals", u"HTTPS://EXAMPLE.ORG/a.png", IMAGE, LET_THROUGH},
@@ -278,8 +276,8 @@ TEST_F(RequestRoutingTest, RemoteImagesOfAnAllowedSiteGoThroughOnTheSameChecksAs
         {"the site as a suffix", u"https://evilexample.org/a.png", IMAGE, NETWORK_BLOCKED},
         {"the site with a trailing dot", u"https://example.org./a.png", IMAGE, NETWORK_BLOCKED},
         {"an http image of the site", u"http://example.org/a.png", IMAGE, NETWORK_BLOCKED},
-        {"a fetch of the site", u"https://example.org/a.png", FETCH, NETWORK_BLOCKED},
-        {"a navigation to the site", u"https://example.org/", DOCUMENT, NETWORK_BLOCKED},
+        {"a fetch of the site", u"https://example.org/a.png", SCRIPT_REQUEST, NETWORK_BLOCKED},
+        {"a navigation to the site", u"https://example.org/", OTHER, NETWORK_BLOCKED},
         {"the site as a user name", u"https://example.org@evil.test/a.png", IMAGE, NETWORK_BLOCKED},
         {"a user name on the site", u"https://user@example.org/a.png", IMAGE, NETWORK_BLOCKED},
     });
@@ -288,7 +286,7 @@ TEST_F(RequestRoutingTest, RemoteImagesOfAnAllowedSiteGoThroughOnTheSameChecksAs
     for (const nlohmann::json& sites : {nlohmann::json("example.org"), nlohmann::json::array(),
                                         nlohmann::json{{"example.org", true}}, nlohmann::json{""}}) {
         SCOPED_TRACE(sites.dump());
-        app.settings = {{"remoteImageSites", sites}};
+        settings = {{"remoteImageSites", sites}};
         expectAnswers(stillBlocked);
     }
 }
@@ -302,9 +300,9 @@ TEST_F(RequestRoutingTest, ServedFilesAreCappedAt32MiB) {
     expectAnswers({
         {"an image of 32 MiB", DOC + u"big.png", IMAGE, served(std::string(33'554'432, '\0'), u"image/png", false)},
         {"an image of a byte more", DOC + u"bigger.png", IMAGE, UNAVAILABLE},
-        {"a script of 32 MiB", APP + u"big.js", SCRIPT,
+        {"a script of 32 MiB", APP + u"big.js", OTHER,
          served(std::string(33'554'432, '\0'), u"text/javascript; charset=utf-8", true)},
-        {"a script of a byte more", APP + u"bigger.js", SCRIPT, UNAVAILABLE},
+        {"a script of a byte more", APP + u"bigger.js", OTHER, UNAVAILABLE},
     });
 }
 
@@ -323,7 +321,7 @@ TEST_F(RequestRoutingTest, LinksAreFollowedOnlyWhileTheyStayInTheFolderAndWhatLe
     EXPECT_FALSE(secret.opened());
 }
 
-TEST_F(RequestRoutingTest, ALocalDocumentsImagesShareOneBudgetUntilADocumentIsShownAgain) {
+TEST_F(RequestRoutingTest, ALocalDocumentsImagesShareOneBudget) {
     loadDocument();
     fs::resize_file(dir.write("docs/big.png", ""), 33'554'432);
     const Answer big = served(std::string(33'554'432, '\0'), u"image/png", false);
@@ -332,17 +330,17 @@ TEST_F(RequestRoutingTest, ALocalDocumentsImagesShareOneBudgetUntilADocumentIsSh
         {"32 MiB", DOC + u"big.png", IMAGE, big},
         {"the same file by another name", DOC + u"./big.png", IMAGE, big},
         {"64 MiB were read", DOC + u"b.png", IMAGE, BUDGET_SPENT},
-        {"the page bundle has no such budget", APP + u"js/app.js", SCRIPT,
+        {"the page bundle has no such budget", APP + u"js/app.js", OTHER,
          served("export {};", u"text/javascript; charset=utf-8", true)},
     });
 
-    postCurrentDocument(false);
+    budget = {};  // what showing the document again does
     std::vector<Row> rows(255, Row{"a small image", DOC + u"b.png", IMAGE, b});
     rows.push_back({"a missing image counts too", DOC + u"missing.png", IMAGE, UNAVAILABLE});
     rows.push_back({"the 257th read", DOC + u"b.png", IMAGE, BUDGET_SPENT});
     expectAnswers(rows);
 
-    postCurrentDocument(false);
+    budget = {};  // what showing the document again does
     fs::resize_file(dir.write("docs/mid.png", ""), 20'971'520);
     expectAnswers({
         {"20 MiB", DOC + u"mid.png", IMAGE, served(std::string(20'971'520, '\0'), u"image/png", false)},
@@ -350,11 +348,6 @@ TEST_F(RequestRoutingTest, ALocalDocumentsImagesShareOneBudgetUntilADocumentIsSh
         {"more than the 12 MiB left, as a file over the cap", DOC + u"big.png", IMAGE, UNAVAILABLE},
         {"a smaller one still fits", DOC + u"b.png", IMAGE, b},
     });
-}
-
-TEST_F(RequestRoutingTest, AnEventWithoutARequestIsLeftAlone) {
-    EXPECT_EQ(webResourceRequested(&webView, nullptr), S_OK);
-    EXPECT_TRUE(environment.responses.empty());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #pragma once
 #include <new>
 
-#include "app/app_state.h"
+#include "actions/app_state.h"
 
 namespace quorva::test {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_state.h"
-#include "document/document_loading.h"
-#include "document/text_encoding.h"
+#include "actions/app_state.h"
+#include "actions/document_opening.h"
+#include "platform/encoding/text_encoding.h"
 #include "platform/window.h"
 #include "support/host_fixture.h"
 #include "support/page_texts.h"
@@ -23,7 +23,7 @@ protected:
     void write(std::string_view relative, std::string_view bytes) const { volumes.write(relative, bytes); }
 
     // A document opened the way the open dialog opens it.
-    static void open(const std::u16string& path) { openDocument(path, OpenMode::Normal, false, {}, {}); }
+    static void open(const std::u16string& path) { openDocument(path, OpenMode::Normal); }
 
     static std::string title() { return toUtf8(platform::windowTitle(app.window)); }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "document/text_encoding.h"
+#include "platform/encoding/text_encoding.h"
 #include "platform/webview2/WebView2.h"
 
 namespace quorva::test {

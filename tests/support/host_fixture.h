@@ -4,7 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "actions/app_state.h"
 #include "app/window_proc.h"
 #include "platform/window.h"
 #include "support/app_state_reset.h"

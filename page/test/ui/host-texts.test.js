@@ -7,7 +7,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { HOST_TEXTS, STRINGS } from '../../src/ui/strings.js';
 
-const HOST_LIST = path.join(import.meta.dirname, '../../../src/protocol/page_texts.h');
+const HOST_LIST = path.join(import.meta.dirname, '../../../src/actions/page_texts.h');
 
 function hostCodes() {
   const source = fs.readFileSync(HOST_LIST, 'utf8');

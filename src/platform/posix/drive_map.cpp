@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/encoding/ascii_case.h"
 #include "platform/posix/links.h"
 #include "platform/posix/unicode.h"
 
@@ -16,20 +17,6 @@ namespace {
 // CreateFileW's own ceiling on a path, extended forms included.
 constexpr std::size_t MAX_WINDOWS_PATH = 32767;
 constexpr std::size_t MAX_VOLUMES_FILE = 1 << 20;
-
-char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
-
-bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-
-bool equalsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return asciiUpper(x) == asciiUpper(y); });
-}
-
-bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
-}
 
 // A name Windows can carry in one path component.
 bool isWindowsName(std::u16string_view name) {

@@ -1,4 +1,4 @@
-// Strict conversions between the host's UTF-16 and the UTF-8 of POSIX names and JSON.
+// The forms of the shared conversions that POSIX names and C strings need.
 #pragma once
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/webview2/chromium/utf.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace quorva::platform::chromium {
 
@@ -215,7 +215,7 @@ private:
         for (std::size_t i = 0; i < units.size(); ++i)
             units[i] = static_cast<char16_t>(static_cast<std::uint8_t>(raw[2 * i]) |
                                              static_cast<std::uint8_t>(raw[2 * i + 1]) << 8);
-        out = utf8FromUtf16(units);
+        out = toUtf8(units);
         return true;
     }
 

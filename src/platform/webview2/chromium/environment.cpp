@@ -1,9 +1,9 @@
 #include "platform/webview2/chromium/environment.h"
 
+#include "platform/encoding/text_encoding.h"
 #include "platform/webview2/chromium/browser_session.h"
 #include "platform/webview2/chromium/controller.h"
 #include "platform/webview2/chromium/http_headers.h"
-#include "platform/webview2/chromium/utf.h"
 #include "platform/webview2/chromium/web_resource.h"
 
 namespace quorva::platform::chromium {
@@ -32,7 +32,7 @@ HRESULT Environment::CreateWebResourceResponse(IStream* content, int statusCode,
                                                ICoreWebView2WebResourceResponse** response) {
     if (response == nullptr) return E_POINTER;
     *response = new WebResourceResponse(
-        content, statusCode, reasonPhrase ? utf8FromUtf16(reasonPhrase) : std::string(),
+        content, statusCode, reasonPhrase ? toUtf8(reasonPhrase) : std::string(),
         headers ? parseHeaderBlock(headers) : std::vector<HttpHeader>());
     return S_OK;
 }

@@ -1,6 +1,6 @@
 #include "platform/webview2/chromium/http_headers.h"
 
-#include "platform/webview2/chromium/utf.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace quorva::platform::chromium {
 
@@ -31,7 +31,7 @@ bool hasControlCharacter(std::string_view text) {
 }  // namespace
 
 std::vector<HttpHeader> parseHeaderBlock(std::u16string_view block) {
-    const std::string text = utf8FromUtf16(block);
+    const std::string text = toUtf8(block);
     std::vector<HttpHeader> headers;
     std::size_t start = 0;
     while (start < text.size()) {

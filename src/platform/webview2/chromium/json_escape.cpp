@@ -1,6 +1,6 @@
 #include "platform/webview2/chromium/json_escape.h"
 
-#include "platform/webview2/chromium/utf.h"
+#include "platform/encoding/text_encoding.h"
 
 namespace quorva::platform::chromium {
 

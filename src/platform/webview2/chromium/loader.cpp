@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/encoding/text_encoding.h"
 #include "platform/posix/drive_map.h"
 #include "platform/webview2/WebView2.h"
 #include "platform/webview2/chromium/browser_launch.h"
@@ -16,7 +17,6 @@
 #include "platform/webview2/chromium/hresults.h"
 #include "platform/webview2/chromium/main_loop.h"
 #include "platform/webview2/chromium/profile_slot.h"
-#include "platform/webview2/chromium/utf.h"
 #include "platform/window.h"
 
 namespace quorva::platform::chromium {
@@ -32,7 +32,7 @@ bool isExecutableFile(const std::string& path) {
 // A folder named by the host or the environment: POSIX as it is, Windows form through the
 // drive map.
 std::optional<std::string> posixFolder(std::u16string_view folder) {
-    if (!folder.empty() && folder[0] == u'/') return utf8FromUtf16(folder);
+    if (!folder.empty() && folder[0] == u'/') return toUtf8(folder);
     return posix::driveMap().toPosix(folder);
 }
 
@@ -40,7 +40,7 @@ std::optional<std::string> environmentFolder() {
     const char* value = std::getenv("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
     if (value == nullptr || *value == '\0') return std::nullopt;
     // Named but not a folder we can express: nothing is found there, nothing elsewhere.
-    return posixFolder(utf16FromUtf8(value)).value_or(std::string("/nonexistent"));
+    return posixFolder(toWide(value, CP_UTF8, 0)).value_or(std::string("/nonexistent"));
 }
 
 // Unloading must leave no browser behind and nothing in the loop that points here.

@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "platform/encoding/text_encoding.h"
 #include "platform/posix/drive_map.h"
 #include "platform/webview2/chromium/browser_session.h"
 #include "platform/webview2/chromium/json_fields.h"
 #include "platform/webview2/chromium/message_outbox.h"
-#include "platform/webview2/chromium/utf.h"
 #include "platform/webview2/chromium/window_link.h"
 
 namespace quorva::platform::chromium {
@@ -105,7 +105,7 @@ void MessageInbox::onNotice(int context, std::string_view payload) {
 void MessageInbox::receive(int context, std::string json, std::optional<std::string> objectsId) {
     if (!session.settings.webMessage) return;
     auto message = std::make_shared<Incoming>();
-    message->source = utf16FromUtf8(session.frames().urlOfContext(context));
+    message->source = toWide(session.frames().urlOfContext(context), CP_UTF8, 0);
     message->json = std::move(json);
     message->ready = !objectsId;
     queue.push_back(message);
@@ -189,7 +189,7 @@ void MessageInbox::deliverReady() {
         queue.pop_front();
         if (session.inactive() || session.events.webMessageReceived.empty()) continue;
         auto args = ComRef<WebMessageReceivedArgs>::adopt(new WebMessageReceivedArgs(
-            message->source, utf16FromUtf8(message->json), std::move(message->files)));
+            message->source, toWide(message->json, CP_UTF8, 0), std::move(message->files)));
         session.events.webMessageReceived.raise(session.webViewSender, args.get());
     }
 }

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/encoding/text_encoding.h"
 #include "platform/webview2/chromium/browser_session.h"
 #include "platform/webview2/chromium/json_check.h"
 #include "platform/webview2/chromium/json_escape.h"
 #include "platform/webview2/chromium/page_script.h"
 #include "platform/webview2/chromium/profile_slot.h"
 #include "platform/webview2/chromium/random_name.h"
-#include "platform/webview2/chromium/utf.h"
 
 namespace quorva::platform::chromium {
 
@@ -154,7 +154,7 @@ void MessageOutbox::deliverFileByEvaluate(unsigned long long seq) {
     std::ifstream in(file->second.path, std::ios::binary);
     const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     removeFile(seq);
-    evaluate(seq, jsStringLiteral(utf16FromUtf8(utf8)));
+    evaluate(seq, jsStringLiteral(toWide(utf8, CP_UTF8, 0)));
 }
 
 void MessageOutbox::acknowledged(unsigned long long seq) { removeFile(seq); }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/encoding/text_encoding.h"
 #include "platform/webview2/chromium/browser_session.h"
 #include "platform/webview2/chromium/event_args.h"
 #include "platform/webview2/chromium/json_fields.h"
-#include "platform/webview2/chromium/utf.h"
 #include "platform/webview2/chromium/web_resource.h"
 
 namespace quorva::platform::chromium {
@@ -56,7 +56,7 @@ void RequestRouter::route(const std::string& requestId, const json& params) {
     if (session.inactive()) return failRequest(requestId, "Aborted");
     const json request = params.value("request", json::object());
     const std::u16string uri =
-        utf16FromUtf8(stringField(request, "url") + stringField(request, "urlFragment"));
+        toWide(stringField(request, "url") + stringField(request, "urlFragment"), CP_UTF8, 0);
     const std::string resourceType = stringField(params, "resourceType");
     const std::string frameId = stringField(params, "frameId");
     const COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = resourceContextOf(resourceType);
@@ -78,7 +78,7 @@ void RequestRouter::route(const std::string& requestId, const json& params) {
             for (const auto& [name, value] : found->items())
                 if (value.is_string()) headers[name] = value.get<std::string>();
         auto webRequest = ComRef<WebResourceRequest>::adopt(new WebResourceRequest(
-            uri, utf16FromUtf8(stringField(request, "method")), std::move(headers)));
+            uri, toWide(stringField(request, "method"), CP_UTF8, 0), std::move(headers)));
         auto args = ComRef<WebResourceRequestedArgs>::adopt(
             new WebResourceRequestedArgs(webRequest, context));
         session.events.webResourceRequested.raise(session.webViewSender, args.get());

@@ -1,8 +1,8 @@
 #include "platform/webview2/chromium/web_resource.h"
 
+#include "platform/encoding/text_encoding.h"
 #include "platform/webview2/chromium/co_task_string.h"
 #include "platform/webview2/chromium/hresults.h"
-#include "platform/webview2/chromium/utf.h"
 
 namespace quorva::platform::chromium {
 
@@ -23,9 +23,9 @@ HRESULT RequestHeaders::GetHeader(LPCWSTR name, LPWSTR* value) {
     if (value == nullptr) return E_POINTER;
     *value = nullptr;
     if (name == nullptr) return E_INVALIDARG;
-    const std::string wanted = utf8FromUtf16(name);
+    const std::string wanted = toUtf8(name);
     for (const auto& [key, text] : headers)
-        if (sameIgnoringCase(key, wanted)) return copyToCoTaskMemory(utf16FromUtf8(text), value);
+        if (sameIgnoringCase(key, wanted)) return copyToCoTaskMemory(toWide(text, CP_UTF8, 0), value);
     return NOT_FOUND;
 }
 

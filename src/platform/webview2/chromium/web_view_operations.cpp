@@ -1,10 +1,10 @@
 // The operations of ICoreWebView2 and its versions on the page.
 #include "platform/webview2/chromium/browser_session.h"
 
+#include "platform/encoding/text_encoding.h"
 #include "platform/webview2/chromium/hresults.h"
 #include "platform/webview2/chromium/json_fields.h"
 #include "platform/webview2/chromium/message_outbox.h"
-#include "platform/webview2/chromium/utf.h"
 #include "platform/webview2/chromium/window_link.h"
 
 namespace quorva::platform::chromium {
@@ -28,7 +28,7 @@ std::string originOf(const std::string& url) {
 HRESULT BrowserSession::navigate(std::u16string_view uri) {
     if (inactive() || pageSessionId.empty()) return INVALID_STATE;
     if (uri.empty()) return E_INVALIDARG;
-    const std::string url = utf8FromUtf16(uri);
+    const std::string url = toUtf8(uri);
     flushScripts();
     denyPermissions(originOf(url));
     connection->send("Page.navigate", {{"url", url}}, pageSessionId);
@@ -38,7 +38,7 @@ HRESULT BrowserSession::navigate(std::u16string_view uri) {
 std::u16string BrowserSession::source() const {
     // The start page is this runtime's own: to the host, nothing has been shown yet.
     if (!frameTracker || !historyReset) return u"about:blank";
-    return utf16FromUtf8(frameTracker->topUrl());
+    return toWide(frameTracker->topUrl(), CP_UTF8, 0);
 }
 
 HRESULT BrowserSession::postWebMessage(std::u16string_view json) {
@@ -53,7 +53,7 @@ HRESULT BrowserSession::executeScript(std::u16string_view script,
     std::weak_ptr<BrowserSession> weak = weak_from_this();
     connection->send(
         "Runtime.evaluate",
-        {{"expression", utf8FromUtf16(script)}, {"returnByValue", true}, {"awaitPromise", false}},
+        {{"expression", toUtf8(script)}, {"returnByValue", true}, {"awaitPromise", false}},
         pageSessionId, [weak, handler](const CdpReply& reply) {
             auto self = weak.lock();
             if (!handler || !self || self->inactive()) return;
@@ -66,7 +66,7 @@ HRESULT BrowserSession::executeScript(std::u16string_view script,
             if (!reply.result.contains("exceptionDetails"))
                 if (const auto found = value.find("value"); found != value.end())
                     result =
-                        utf16FromUtf8(found->dump(-1, ' ', false, json::error_handler_t::replace));
+                        toWide(found->dump(-1, ' ', false, json::error_handler_t::replace), CP_UTF8, 0);
             handler->Invoke(S_OK, result.c_str());
         });
     return S_OK;
