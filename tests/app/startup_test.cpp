@@ -33,7 +33,9 @@ protected:
     fs::path appDir() const { return dir.path() / "app"; }
 
     test::AppRun run() {
-        test::AppLaunch launch{executable, {}, environment};
+        test::AppLaunch launch;
+        launch.executable = executable;
+        launch.environment = environment;
         launch.environment.push_back("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER=" + (dir.path() / "no-browser").string());
         launch.userId = userId;
         return test::runApp(launch);

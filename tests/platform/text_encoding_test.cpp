@@ -140,7 +140,9 @@ TEST(TextEncoding, ValidatorAgreesWithTheStrictConverter) {
             if (a < 0xC0) continue;
             for (unsigned c : {0x00u, 0x41u, 0x7Fu, 0x80u, 0x9Fu, 0xA0u, 0xBFu, 0xC0u, 0xFFu}) {
                 ASSERT_TRUE(agree(prefix + char(a) + char(b) + char(c))) << a << ' ' << b << ' ' << c;
-                if (a >= 0xF0) ASSERT_TRUE(agree(std::string{char(a), char(b), char(c), '\x80', 'x'}));
+                if (a >= 0xF0) {
+                    ASSERT_TRUE(agree(std::string{char(a), char(b), char(c), '\x80', 'x'}));
+                }
             }
         }
     }
