@@ -80,7 +80,7 @@ bool MessageOutbox::sendDifference(unsigned long long seq, const Text& text) {
         now.rbegin());
     const std::size_t changed = now.size() - prefix - suffix;
     if (changed >= FILE_THRESHOLD) return false;
-    evaluate(seq, "__host.patch(" + std::to_string(seq) + "," + std::to_string(baseSeq) + "," +
+    run(seq, "__host.patch(" + std::to_string(seq) + "," + std::to_string(baseSeq) + "," +
                       std::to_string(prefix) + "," + std::to_string(suffix) + "," +
                       jsStringLiteral(now.substr(prefix, changed)) + ")");
     differences[seq] = text;
