@@ -69,7 +69,8 @@ reader.on('document', (message) => {
   if (message.recent) toolbar.setRecent(message.recent);
   toolbar.setDocument(true);
   statusLine.show(message);
-  outline.set([]);
+  // A new version of the same document keeps its outline until it is rendered.
+  if (!message.modified) outline.set([]);
   // Arrow and page keys scroll the document unless the reader is somewhere else.
   if (document.activeElement === document.body) scroller.focus({ preventScroll: true });
 });

@@ -8,24 +8,39 @@ import net from 'node:net';
 import { ENVELOPE_HEAD, decode, envelopeSize } from './cdp-cbor.js';
 
 const DELIVER = /^__host\.deliver\((\d+),([\s\S]*)\)$/;
+const PATCH = /^__host\.patch\((\d+),(\d+),(\d+),(\d+),([\s\S]*)\)$/;
 const FILE_NAME = /\/m(\d+)-[^/]*$/;
 
 // One log line for one message text; JSON text may hold line breaks between its tokens.
 const asLine = (text) => `${/[\n\r]/.test(text) ? JSON.stringify(JSON.parse(text)) : text}\n`;
 
-// The host's commands that carry messages: a string literal evaluated in the page, or a
+// The host's commands that carry messages: a string literal evaluated in the page, a
 // file handed to its file input (read here, before the page can read it and the host
-// remove it). A file whose hand-over failed comes again as a literal: logged once.
+// remove it), or the difference from an earlier big one (whose text is kept here for
+// that). A file whose hand-over failed comes again as a literal, and a difference the
+// page could not apply comes again as a file: each logged once.
 function messageWatcher(log) {
   let sentAsFile = new Set();
+  let big = new Map();
   return (command) => {
     const { method, params } = command;
     if (method === 'Runtime.evaluate' && params?.expression === '__host.input') {
       // A new document: the host numbers its messages from 0 again.
       sentAsFile = new Set();
+      big = new Map();
       return;
     }
     if (method === 'Runtime.evaluate') {
+      const patch = PATCH.exec(params?.expression ?? '');
+      if (patch) {
+        const [seq, base, prefix, suffix] = patch.slice(1, 5);
+        const before = big.get(base) ?? '';
+        const text = before.slice(0, Number(prefix)) + JSON.parse(patch[5]) + before.slice(before.length - Number(suffix));
+        big.set(seq, text);
+        sentAsFile.add(seq);
+        fs.appendFileSync(log, asLine(text));
+        return;
+      }
       const match = DELIVER.exec(params?.expression ?? '');
       if (!match) return;
       const text = JSON.parse(match[2]);
@@ -35,8 +50,11 @@ function messageWatcher(log) {
       const file = params?.files?.[0] ?? '';
       const seq = FILE_NAME.exec(file)?.[1];
       if (seq === undefined) return;
+      const text = fs.readFileSync(file, 'utf8');
+      big.set(seq, text);
+      if (sentAsFile.has(seq)) return;
       sentAsFile.add(seq);
-      fs.appendFileSync(log, asLine(fs.readFileSync(file, 'utf8')));
+      fs.appendFileSync(log, asLine(text));
     }
   };
 }

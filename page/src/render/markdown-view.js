@@ -89,7 +89,9 @@ function createPlacer(root, old, context, result) {
 // `previous`: { job, chunks } of the render of the version before that is on
 // screen in `root`; only what changed since is rendered.
 export async function renderMarkdownInto(root, text, context, { signal, onFirstScreen, previous }) {
-  const job = startJob(text, context, FIRST_PIECE_CHARS, previous?.job);
+  // A new version's first piece takes all it can: naming unchanged chunks costs nothing,
+  // and the edit goes in without waiting for another round and a frame.
+  const job = startJob(text, context, previous ? PIECE_CHARS : FIRST_PIECE_CHARS, previous?.job);
   const cancel = () => job.cancel();
   signal?.addEventListener('abort', cancel, { once: true });
   try {

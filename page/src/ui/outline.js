@@ -29,15 +29,21 @@ export class Outline {
   }
 
   set(headings) {
+    const same = this.#sameEntries(headings);
     this.#headings = headings;
+    // A reload rarely touches the headings: the list stays, its buttons lead to the new elements.
+    if (same) {
+      this.#schedule();
+      return;
+    }
     this.#current = -1;
-    this.#items = headings.map((heading) => {
+    this.#items = headings.map((heading, index) => {
       const item = document.createElement('li');
       item.className = `outline-item outline-level-${heading.level}`;
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = heading.text;
-      button.addEventListener('click', () => this.#onSelect(heading.element));
+      button.addEventListener('click', () => this.#onSelect(this.#headings[index].element));
       item.append(button);
       return item;
     });
@@ -51,6 +57,11 @@ export class Outline {
       this.#list.replaceChildren(...this.#items);
     }
     this.#schedule();
+  }
+
+  #sameEntries(headings) {
+    return headings.length > 0 && headings.length === this.#headings.length &&
+      headings.every((heading, index) => heading.level === this.#headings[index].level && heading.text === this.#headings[index].text);
   }
 
   #schedule() {

@@ -107,6 +107,9 @@ function lastAtOrBefore(container, line) {
 // The same text first (near its old line if it occurs more than once), then the same
 // distance below the same heading, then the same line.
 function findTarget(container, anchor) {
+  // Most often nothing above the place changed: the block is where it was.
+  const there = container.querySelector(`${anchor.tag}[data-line="${anchor.line}"]`);
+  if (there && snippet(there) === anchor.text) return { element: there, offset: anchor.offset };
   const sameText = [...container.querySelectorAll(`${anchor.tag}[data-line]`)]
     .filter((element) => snippet(element) === anchor.text);
   if (sameText.length > 0) return { element: nearestByLine(sameText, anchor.line), offset: anchor.offset };

@@ -96,6 +96,27 @@ describe('reloading a changed document', () => {
     }
   });
 
+  test('the outline keeps its entries and leads to the headings of the new version', async () => {
+    const outlineItems = () => session.page.evaluate(() => {
+      window.testItems ??= [...document.querySelectorAll('[data-ui="outline-list"] li')];
+      return [...document.querySelectorAll('[data-ui="outline-list"] li')].filter((item) => window.testItems.includes(item)).length;
+    });
+    const edit = (name, text) => (name === 'S60P2' ? 'Rewritten on disk while being read.' : text);
+    const first = await session.show({ content: sections() });
+    const items = await outlineItems();
+    assert.equal(items, 301);
+    await session.show({ content: sections(edit), modified: true, navigationId: first.navigationId });
+    await session.page.waitForFunction(() => document.querySelector('[data-ui="document"]').textContent.includes('Rewritten on disk'));
+    assert.equal(await outlineItems(), items);
+    await session.page.evaluate(() => [...document.querySelectorAll('[data-ui="outline-list"] button')]
+      .find((button) => button.textContent === 'Section 60').click());
+    await session.page.waitForFunction(() => {
+      const heading = document.getElementById('section-60');
+      const top = document.querySelector('[data-ui="scroller"]').getBoundingClientRect().top;
+      return heading.isConnected && Math.abs(heading.getBoundingClientRect().top - top) < 30;
+    });
+  });
+
   test('reference definitions anywhere render the whole document again', async () => {
     const before = `${sections()}\n\n[target]: https://example.com/old`;
     const after = before.replace('S60P2,', 'S60P2 [linked][target],').replace('/old', '/new');

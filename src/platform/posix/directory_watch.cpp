@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 #include "platform/posix/drive_map.h"
 #include "platform/posix/unicode.h"
@@ -63,8 +65,15 @@ DirectoryWatch* openDirectoryWatch(const std::u16string& folder) {
 
 void closeDirectoryWatch(DirectoryWatch* watch) {
     if (!watch) return;
-    close(watch->fd);
+    const int fd = watch->fd;
     delete watch;
+    // Closing an inotify descriptor waits out the kernel's grace period, often 10 to 20 ms:
+    // done aside, so that whoever stops the watch (a reload on its way) is not held up.
+    try {
+        std::thread([fd] { close(fd); }).detach();
+    } catch (const std::system_error&) {
+        close(fd);
+    }
 }
 
 WatchWait waitForDirectoryChanges(DirectoryWatch* watch, SignalEvent* stop,

@@ -315,6 +315,35 @@ TEST_F(ChromiumWebView, BigMessagesArriveWholeAndInOrder) {
     EXPECT_TRUE(up->json == u"{\"type\":\"up\",\"text\":\"" + text + u"\"}");
 }
 
+TEST_F(ChromiumWebView, BigMessagesThatDifferLittleFromTheLastArriveWhole) {
+    // A document saved again and again: each version reaches the page exactly, whether it
+    // goes whole or as its difference from the one before.
+    std::u16string text;
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += u"\u543e\u8f29 line " + toUtf16(std::to_string(i)) + u" \U0001F600 ";
+    const std::size_t middle = text.find(u"\U0001F600", text.size() / 2);
+    std::u16string bigChange = text;
+    for (std::size_t i = 1000; i < 300000; ++i) bigChange[i] = u'z';
+    const std::vector<std::pair<const char*, std::u16string>> versions = {
+        {"first", text},
+        {"a word in the middle", text.substr(0, middle) + u"edit " + text.substr(middle)},
+        {"the same again", text.substr(0, middle) + u"edit " + text.substr(middle)},
+        // U+1F600 to U+1F601: the two share their first unit, the cut runs through the pair.
+        {"half a pair", text.substr(0, middle) + u"\U0001F601" + text.substr(middle + 2)},
+        {"the end cut off", text.substr(0, text.size() - 5000)},
+        {"most of it new", bigChange},
+        {"back to the first", text},
+    };
+    for (const auto& [name, version] : versions) {
+        host->messages.clear();
+        ASSERT_EQ(host->post(u"{\"type\":\"big\",\"text\":\"" + version + u"\"}"), S_OK);
+        const auto ack = host->waitForMessage(u"\"bigack\"", 30s);
+        ASSERT_TRUE(ack) << name;
+        EXPECT_EQ(parsed(*ack)["length"], version.size()) << name;
+        EXPECT_EQ(parsed(*ack)["hash"], pageHash(version)) << name;
+    }
+}
+
 TEST_F(ChromiumWebView, AdditionalObjectsCarryTheFilesPaths) {
     const auto file = scratch->path() / "dropped note.md";
     std::ofstream(file) << "# note\n";

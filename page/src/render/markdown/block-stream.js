@@ -14,6 +14,9 @@ export function createBlockStream(md, source, env, tokens, lineStarts, from = 0)
   let state = null;
   let onPrefix = false;
   let parsedTo = from;
+  // Lines above `from` are never parsed: as empty lines they cost the state's pass over
+  // its text next to nothing, and every line keeps its number.
+  const text = (end) => (from > 0 ? '\n'.repeat(from) + source.slice(lineStarts[from], end) : source.slice(0, end));
 
   function run(line) {
     env.pauseAtLine = line;
@@ -24,7 +27,7 @@ export function createBlockStream(md, source, env, tokens, lineStarts, from = 0)
   }
 
   function useWholeSource() {
-    state = new md.block.State(source, md, env, tokens);
+    state = new md.block.State(text(source.length), md, env, tokens);
     onPrefix = false;
   }
 
@@ -40,7 +43,7 @@ export function createBlockStream(md, source, env, tokens, lineStarts, from = 0)
       if (parsedTo >= lineMax || line <= parsedTo) return;
       if (!state && source.length > 2 * PREFIX_CHARS) {
         const end = lineStarts[lineAt(lineStarts, lineStarts[line] + PREFIX_CHARS) + 1] - 1;
-        state = new md.block.State(source.slice(0, end), md, env, tokens);
+        state = new md.block.State(text(end), md, env, tokens);
         onPrefix = true;
       }
       if (!state || (onPrefix && line >= state.lineMax)) useWholeSource();

@@ -107,7 +107,7 @@ function renderUnit(md, tokens, env) {
 
 // What of the version rendered before can stay: null when it must render anew.
 function planReuse(previous, source, lineStarts, labelsKey, mark) {
-  if (!previous?.reusable || previous.labelsKey !== labelsKey || previous.mark !== mark || source.includes(']:')) return null;
+  if (!previous?.reusable || previous.labelsKey !== labelsKey || previous.mark !== mark) return null;
   const { records } = previous;
   if (!records.length) return null;
   if (source === previous.source) return { previous, restart: records.length, shift: 0, tailStarts: new Map() };
@@ -133,7 +133,9 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
   const tokens = [];
   const lineStarts = lineStartsOf(source);
   const labelsKey = JSON.stringify(labels);
-  const plan = planReuse(previous, source, lineStarts, labelsKey, mark);
+  // Every reference or footnote definition has "]:" in it.
+  const mayDefine = source.includes(']:');
+  const plan = mayDefine ? null : planReuse(previous, source, lineStarts, labelsKey, mark);
   const old = plan?.previous;
   // Chunks of this version in order, each as the next version needs to know it.
   const records = [];
@@ -180,7 +182,7 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
       let to = next;
       let size = 0;
       while (to < grouping.complete(parsedAll()) && (to === next || size + units[to].chars <= chars)) size += units[to++].chars;
-      if (to === next || parsedAll()) return to;
+      if (to === next || parsedAll() || !mayDefine) return to;
       definitionLines ??= scanDefinitions(source, lineStarts);
       const text = source.slice(lineStarts[units[next].line], lineStarts[units[to - 1].endLine]);
       let needed = 0;
@@ -301,7 +303,7 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
         frontMatter: env.frontMatter ?? null,
         labelsKey,
         mark,
-        reusable: !source.includes(']:'),
+        reusable: !mayDefine,
       };
     },
   };

@@ -3,12 +3,25 @@
 // spaces to hyphens, and "-1", "-2" for repeats.
 const REMOVED = /[^\p{L}\p{M}\p{N}\p{Pc} -]/gu;
 const states = new WeakMap();
+// A new version of a document replays the headings above its change: the same texts again.
+const BASES_KEPT = 65536;
+const bases = new Map();
+
+function baseOf(text) {
+  let base = bases.get(text);
+  if (base === undefined) {
+    if (bases.size >= BASES_KEPT) bases.clear();
+    base = text.toLowerCase().replace(REMOVED, '').replace(/ /g, '-');
+    bases.set(text, base);
+  }
+  return base;
+}
 
 // `from`: a slugger to go on from, which is left as it is.
 export function createSlugger(from = null) {
   const seen = new Map(states.get(from));
   const slug = (text) => {
-    const base = text.toLowerCase().replace(REMOVED, '').replace(/ /g, '-');
+    const base = baseOf(text);
     let result = base;
     while (seen.has(result)) {
       const count = seen.get(base) + 1;

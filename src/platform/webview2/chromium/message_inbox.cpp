@@ -84,6 +84,10 @@ void MessageInbox::onNotice(int context, std::string_view payload) {
         if (const auto seq = decimal<unsigned long long>(payload.substr(1)))
             session.outbox().acknowledged(*seq);
         return;
+    case 'r':
+        if (const auto seq = decimal<unsigned long long>(payload.substr(1)))
+            session.outbox().resend(*seq);
+        return;
     case 'a':
         if (const auto key = parseKeyNotice(payload))
             session.raiseAcceleratorKey(key->kind, key->virtualKey);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,17 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+// The file holds such a unit as its JSON escape, so the page's copy would not match ours.
+bool hasUnpairedSurrogate(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+            ++i;
+        else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i]))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 HRESULT MessageOutbox::post(std::u16string_view text) {
@@ -49,12 +61,45 @@ HRESULT MessageOutbox::post(std::u16string_view text) {
         evaluate(seq, jsStringLiteral(text));
         return S_OK;
     }
+    const Text whole = std::make_shared<const std::u16string>(text);
+    if (!sendDifference(seq, whole)) sendWhole(seq, whole);
+    return S_OK;
+}
+
+// Only against the text the page has said it holds, with nothing else big on the way, and
+// only when the difference is small enough to travel as a string.
+bool MessageOutbox::sendDifference(unsigned long long seq, const Text& text) {
+    if (!base || !baseAcknowledged || !files.empty() || !differences.empty()) return false;
+    const std::u16string_view before = *base;
+    const std::u16string_view now = *text;
+    const std::size_t shorter = std::min(before.size(), now.size());
+    const std::size_t prefix = static_cast<std::size_t>(
+        std::mismatch(now.begin(), now.begin() + shorter, before.begin()).first - now.begin());
+    const std::size_t suffix = static_cast<std::size_t>(
+        std::mismatch(now.rbegin(), now.rbegin() + (shorter - prefix), before.rbegin()).first -
+        now.rbegin());
+    const std::size_t changed = now.size() - prefix - suffix;
+    if (changed >= FILE_THRESHOLD) return false;
+    run(seq, "__host.patch(" + std::to_string(seq) + "," + std::to_string(baseSeq) + "," +
+                      std::to_string(prefix) + "," + std::to_string(suffix) + "," +
+                      jsStringLiteral(now.substr(prefix, changed)) + ")");
+    differences[seq] = text;
+    base = text;
+    baseSeq = seq;
+    baseAcknowledged = false;
+    return true;
+}
+
+void MessageOutbox::sendWhole(unsigned long long seq, const Text& text) {
     std::string path;
-    if (!writeFile(seq, text, path)) {
-        evaluate(seq, jsStringLiteral(text));
-        return S_OK;
+    if (!writeFile(seq, *text, path)) {
+        evaluate(seq, jsStringLiteral(*text));
+        return;
     }
     files[seq] = {path, std::chrono::steady_clock::now()};
+    base = hasUnpairedSurrogate(*text) ? nullptr : text;
+    baseSeq = seq;
+    baseAcknowledged = false;
     if (!staleSweep.active())
         staleSweep = runEvery(5000, [this] {
             sweepStaleFiles();
@@ -66,17 +111,19 @@ HRESULT MessageOutbox::post(std::u16string_view text) {
     } else {
         setFile(seq);
     }
-    return S_OK;
 }
 
 void MessageOutbox::evaluate(unsigned long long seq, const std::string& literal) {
+    run(seq, "__host.deliver(" + std::to_string(seq) + "," + literal + ")");
+}
+
+void MessageOutbox::run(unsigned long long seq, const std::string& expression) {
     const std::string number = std::to_string(seq);
     std::weak_ptr<CdpConnection> pipe = session.connectionHandle();
     const int world = context;
     const std::string page = session.pageSession();
     session.cdp().send(
-        "Runtime.evaluate",
-        {{"expression", "__host.deliver(" + number + "," + literal + ")"}, {"contextId", world}},
+        "Runtime.evaluate", {{"expression", expression}, {"contextId", world}},
         page, [pipe, world, page, number](const CdpReply& reply) {
             // Too big for the pipe: the page still learns the number is used, or
             // every later message would wait for it.
@@ -154,10 +201,23 @@ void MessageOutbox::deliverFileByEvaluate(unsigned long long seq) {
     std::ifstream in(file->second.path, std::ios::binary);
     const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     removeFile(seq);
+    if (seq == baseSeq) base.reset();  // the page keeps only what it read from a file
     evaluate(seq, jsStringLiteral(toWide(utf8, CP_UTF8, 0)));
 }
 
-void MessageOutbox::acknowledged(unsigned long long seq) { removeFile(seq); }
+void MessageOutbox::acknowledged(unsigned long long seq) {
+    removeFile(seq);
+    differences.erase(seq);
+    if (seq == baseSeq) baseAcknowledged = true;
+}
+
+void MessageOutbox::resend(unsigned long long seq) {
+    const auto found = differences.find(seq);
+    if (found == differences.end()) return;
+    const Text text = found->second;
+    differences.erase(found);
+    sendWhole(seq, text);
+}
 
 void MessageOutbox::removeFile(unsigned long long seq) {
     const auto file = files.find(seq);
@@ -191,6 +251,8 @@ void MessageOutbox::discardAll() {
     for (const auto& [seq, file] : files) unlink(file.path.c_str());
     files.clear();
     waitingForInput.clear();
+    differences.clear();
+    base.reset();
     staleSweep.remove();
 }
 

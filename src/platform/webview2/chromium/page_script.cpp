@@ -81,16 +81,36 @@ constexpr char MAIN_WORLD[] = R"JS((function (config) {
     defineProperty(chrome, 'webview', { value: webview, enumerable: true });
 
     // Host messages carry sequence numbers and are handed over in that order, whichever
-    // way each came: as text, or as the file a big one was written to (read here, so that
-    // megabytes are not copied between worlds).
+    // way each came: as text, as the file a big one was written to (read here, so that
+    // megabytes are not copied between worlds), or as its difference from the last big one,
+    // whose text is kept here for that.
     let expected = 0;
     const waiting = new NativeMap();
+    let base = null;
+    function applyPatch(patch) {
+      const text = base && base.seq === patch.base ? base.text : null;
+      const valid = (n) => typeof n === 'number' && n >= 0 && n % 1 === 0;
+      if (text === null || !valid(patch.prefix) || !valid(patch.suffix) ||
+          typeof patch.middle !== 'string' || patch.prefix + patch.suffix > text.length) return null;
+      return apply(slice, text, [0, patch.prefix]) + patch.middle +
+             apply(slice, text, [text.length - patch.suffix]);
+    }
     function handOver() {
       while (apply(mapHas, waiting, [expected])) {
         const next = apply(mapGet, waiting, [expected]);
         if (next.reading) return;
+        if (next.patch) {
+          next.text = applyPatch(next.patch);
+          next.patch = null;
+          if (next.text === null) {
+            next.reading = true;  // until it comes again whole
+            post('r' + next.seq);
+            return;
+          }
+        }
         apply(mapDelete, waiting, [expected]);
         expected++;
+        if (next.big && typeof next.text === 'string') base = { seq: next.seq, text: next.text };
         if (next.ack) post('k' + next.seq);
         if (typeof next.text !== 'string') continue;
         let data;
@@ -103,8 +123,13 @@ constexpr char MAIN_WORLD[] = R"JS((function (config) {
       const delivered = event.detail;
       if (!delivered || typeof delivered.seq !== 'number' || delivered.seq < expected) return;
       const entry = { seq: delivered.seq, text: delivered.text, ack: !!delivered.ack,
-                      reading: false };
-      if (delivered.file instanceof NativeFile) {
+                      reading: false, big: false, patch: null };
+      if (delivered.patch && typeof delivered.patch === 'object') {
+        entry.patch = delivered.patch;
+        entry.big = true;
+        entry.ack = true;
+      } else if (delivered.file instanceof NativeFile) {
+        entry.big = true;
         entry.reading = true;
         apply(then, apply(blobText, delivered.file, []), [
           (text) => { entry.text = text; entry.reading = false; handOver(); },
@@ -195,6 +220,8 @@ constexpr char ISOLATED_WORLD[] = R"JS((function (config) {
   }, true);
   const deliver = (seq, text) => document.dispatchEvent(
       new CustomEvent(config.deliverEvent, { detail: { seq, text } }));
+  const patch = (seq, base, prefix, suffix, middle) => document.dispatchEvent(
+      new CustomEvent(config.deliverEvent, { detail: { seq, patch: { base, prefix, suffix, middle } } }));
   const input = document.createElement('input');
   input.type = 'file';
   input.addEventListener('change', () => {
@@ -218,6 +245,7 @@ constexpr char ISOLATED_WORLD[] = R"JS((function (config) {
   document.addEventListener('DOMContentLoaded', keepTitle);
   globalThis.__host = {
     deliver,
+    patch,
     input,
     take(id) { const list = files.get(id) || []; files.delete(id); return list; },
     title(text) { title = text; keepTitle(); },

@@ -29,6 +29,7 @@ struct PageScriptNames {
 //   'c' JSON        a piece with more to follow (128K UTF-16 units, never half a pair)
 //   'o' N ':' JSON  the last piece of a message whose additional objects wait under id N
 //   'k' N           host message N has reached the page (its file can go)
+//   'r' N           host message N came as a difference the page could not apply: send it whole
 //   'a' d|u s|n VK  an accelerator key down or up, with or without Alt
 //   'x' b|f         the mouse's back or forward button
 //   'w' r|v|f       the window was resized, shown or hidden, or focused
@@ -36,7 +37,9 @@ std::string mainWorldScript(const PageScriptNames& names, const ScriptSwitches& 
                             bool headed);
 
 // Its global `__host` offers: deliver(seq, text), input (a file input whose files are host
-// messages named "m<seq>-...", handed to the main world to read and acknowledge), take(id) (the
+// messages named "m<seq>-...", handed to the main world to read and acknowledge),
+// patch(seq, baseSeq, prefix, suffix, middle) (message seq is the text of big message baseSeq
+// with all but its first `prefix` and last `suffix` units replaced by `middle`), take(id) (the
 // files of message id), title(text) (keeps the document's title the host's), switches(object).
 std::string isolatedWorldScript(const PageScriptNames& names);
 
