@@ -263,24 +263,37 @@ async function reloadOnce(page, file, base, pass) {
   const section = /\d+/.exec(before)?.[0];
   // The watcher's quiet period restarts with every write; only the last one counts.
   const edited = (n) => base.replace(`第 ${section} 節の本文は`, `第 ${section} 節の本文は ${n === 4 ? marker : `edit-${n}`}`);
+  // Watches insertions rather than walking the document every frame: the probe must not
+  // cost the page more than a reader does. Once the edit is in, the next frames look for it in view.
   await page.evaluate(`window.benchShown = 0; (() => {
+    const wanted = ${JSON.stringify(marker)};
     const container = document.querySelector('[data-ui="document"]');
     const scroller = document.querySelector('[data-ui="scroller"]');
-    const visible = () => {
-      const walker = document.createTreeWalker(container, NodeFilter.SHOW_TEXT);
-      const box = scroller.getBoundingClientRect();
-      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-        if (!node.data.includes(${JSON.stringify(marker)})) continue;
-        const r = node.parentElement.getBoundingClientRect();
-        return r.bottom > box.top && r.top < box.bottom;
-      }
-      return false;
+    const textOf = (root) => {
+      const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) if (node.data.includes(wanted)) return node;
+      return null;
     };
-    const frame = () => requestAnimationFrame(() => {
-      if (visible()) window.benchShown = performance.timeOrigin + performance.now();
-      else frame();
+    const inView = (text) => {
+      const r = text.parentElement.getBoundingClientRect();
+      const box = scroller.getBoundingClientRect();
+      return r.bottom > box.top && r.top < box.bottom;
+    };
+    const frame = (text) => requestAnimationFrame(() => {
+      if (text.isConnected && inView(text)) window.benchShown = performance.timeOrigin + performance.now();
+      else frame(text.isConnected ? text : textOf(container) ?? text);
     });
-    frame();
+    new MutationObserver((records, observer) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) {
+          const text = node.nodeType === Node.TEXT_NODE ? (node.data.includes(wanted) ? node : null) : textOf(node);
+          if (!text) continue;
+          observer.disconnect();
+          frame(text);
+          return;
+        }
+      }
+    }).observe(container, { childList: true, subtree: true });
   })()`);
   let last = 0;
   for (let n = 0; n < 5; n++) {
