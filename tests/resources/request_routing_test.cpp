@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/encoding/text_encoding.h"
+#include "support/request_answers.h"
 #include "support/temp_dir.h"
 
 namespace quorva {
@@ -21,30 +22,10 @@ constexpr auto IMAGE = RequestContext::Image;
 constexpr auto SCRIPT_REQUEST = RequestContext::Script;  // fetch or XMLHttpRequest
 constexpr auto OTHER = RequestContext::Other;            // navigations, scripts, style sheets
 
-const std::u16string APP = u"https://app.kestrune.invalid/";
-const std::u16string DOC = u"https://doc.kestrune.invalid/";
-const std::u16string PAGE_ORIGIN = u"https://app.kestrune.invalid";
+using namespace test::requests;
 
-const std::string INDEX = "<!doctype html><title>Kestrune</title>";
-
-struct Answer {
-    int status = 0;  // 0: no answer, the request goes on to the network
-    std::string body;
-    std::u16string type;
-    bool pageProfile = false;
-};
-
-Answer served(std::string body, std::u16string type, bool fromAppOrigin) {
-    return {200, std::move(body), std::move(type), fromAppOrigin};
-}
-Answer refused(int status, std::string text) { return {status, std::move(text), u"text/plain", false}; }
-const Answer LET_THROUGH{};
-const Answer BLOCKED = refused(403, "Blocked");
-const Answer NETWORK_BLOCKED = refused(403, "Network request blocked");
-const Answer UNAVAILABLE = refused(404, "Resource unavailable");
 const Answer NOT_IN_SNAPSHOT = refused(404, "Image is not in the loaded snapshot");
 const Answer NEEDS_SNAPSHOT_URL = refused(404, "A versioned WSL snapshot URL is required");
-const Answer BUDGET_SPENT = refused(429, "Image budget exceeded");
 
 // Tells whether anything opened a file since the watch began.
 class OpenWatch {

@@ -8,6 +8,7 @@
 
 #include "actions/history_stepping.h"
 #include "support/host_fixture.h"
+#include "support/request_answers.h"
 
 namespace quorva {
 namespace {
@@ -21,28 +22,7 @@ constexpr auto SCRIPT = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT;
 constexpr auto XHR = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_XML_HTTP_REQUEST;
 constexpr auto FETCH = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH;
 
-const std::u16string APP = u"https://app.kestrune.invalid/";
-const std::u16string DOC = u"https://doc.kestrune.invalid/";
-const std::u16string PAGE_ORIGIN = u"https://app.kestrune.invalid";
-
-const std::string INDEX = "<!doctype html><title>Kestrune</title>";
-
-struct Answer {
-    int status = 0;  // 0: no answer, the request goes on to the network
-    std::string body;
-    std::u16string type;
-    bool pageProfile = false;
-};
-
-Answer served(std::string body, std::u16string type, bool fromAppOrigin) {
-    return {200, std::move(body), std::move(type), fromAppOrigin};
-}
-Answer refused(int status, std::string text) { return {status, std::move(text), u"text/plain", false}; }
-const Answer LET_THROUGH{};
-const Answer BLOCKED = refused(403, "Blocked");
-const Answer NETWORK_BLOCKED = refused(403, "Network request blocked");
-const Answer UNAVAILABLE = refused(404, "Resource unavailable");
-const Answer BUDGET_SPENT = refused(429, "Image budget exceeded");
+using namespace test::requests;
 
 struct Row {
     const char* name;

@@ -179,16 +179,14 @@ export class Session {
     this.dialogs = [];
     this.navigations = [];
     this.outside = [];
-    // Paths asked of the app origin, by the page and its worker.
-    this.appRequests = [];
-    // The same requests, and their answers, in the order they came and went.
+    // Requests to the app origin, by the page and its worker, and their answers, in the
+    // order they came and went.
     this.appLog = [];
   }
 
   async #answer(route) {
     const url = new URL(route.request().url());
     if (url.origin === APP_ORIGIN) {
-      this.appRequests.push(url.pathname);
       this.appLog.push(`asked ${url.pathname}`);
       const delay = this.delays[url.pathname];
       if (delay) await new Promise((resolve) => setTimeout(resolve, delay));
@@ -207,6 +205,11 @@ export class Session {
     }
     this.outside.push(url.href);
     return route.fulfill(refusal(403, 'Network request blocked'));
+  }
+
+  // Paths asked of the app origin, in order.
+  get appRequests() {
+    return this.appLog.filter((entry) => entry.startsWith('asked ')).map((entry) => entry.slice('asked '.length));
   }
 
   get url() {

@@ -38,17 +38,6 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-// The file holds such a unit as its JSON escape, so the page's copy would not match ours.
-bool hasUnpairedSurrogate(std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
-            ++i;
-        else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i]))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 HRESULT MessageOutbox::post(std::u16string_view text) {
@@ -97,7 +86,8 @@ void MessageOutbox::sendWhole(unsigned long long seq, const Text& text) {
         return;
     }
     files[seq] = {path, std::chrono::steady_clock::now()};
-    base = hasUnpairedSurrogate(*text) ? nullptr : text;
+    // The file holds an unpaired surrogate as its JSON escape, so the page's copy would not match ours.
+    base = isValidUtf16(*text) ? text : nullptr;
     baseSeq = seq;
     baseAcknowledged = false;
     if (!staleSweep.active())
