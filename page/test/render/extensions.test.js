@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { JSDOM } from 'jsdom';
 import { renderMarkdown } from '../../src/render/markdown/whole.js';
-import { createSlugger } from '../../src/render/markdown/slugs.js';
+import { createSlugger, sluggerAfter } from '../../src/render/markdown/slugs.js';
 
 const html = (markdown) => renderMarkdown(markdown).html;
 
@@ -51,6 +51,14 @@ test('heading slugs follow GitHub', async (t) => {
   await t.test('repeats get -1, -2 and never reuse a taken id', () => {
     const slug = createSlugger();
     assert.deepEqual(['Intro', 'Intro', 'Intro-1', 'Intro'].map(slug), ['intro', 'intro-1', 'intro-1-1', 'intro-2']);
+  });
+  await t.test('a slugger set down from known ids goes on as one that made them', () => {
+    const texts = ['Intro', 'Intro', 'Intro-1', 'Intro', 'A', 'a', 'Intro-2', '', ''];
+    const later = ['Intro', 'Intro-1', 'A', 'A-1', 'Intro-3', ''];
+    const whole = createSlugger();
+    const given = texts.map((text) => ({ text, id: whole(text) }));
+    const resumed = sluggerAfter(given);
+    assert.deepEqual(later.map(resumed), later.map(whole));
   });
   await t.test('ids come from the heading text, not its markup', () => {
     const { headings, html: out } = renderMarkdown('# **Bold** `code` [link](x.md) ![img](a.png)\n\n## 概要\n\n## 概要');

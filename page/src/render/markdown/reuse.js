@@ -1,5 +1,5 @@
 import { lineAt } from './lines.js';
-import { createSlugger } from './slugs.js';
+import { createSlugger, sluggerAfter } from './slugs.js';
 
 // What a new version of a document shares with the one rendered before it.
 // Rendering restarts at the last chunk that begins above the first changed line
@@ -51,9 +51,7 @@ export function restartChunk(records, first) {
 
 // The slugger as it stood before chunk `index`: its ids only depend on the headings before.
 export function sluggerBefore(records, index) {
-  const slug = createSlugger();
-  for (let i = 0; i < index; i++) for (const heading of records[i].headings) slug(heading.text);
-  return slug;
+  return sluggerAfter(records.slice(0, index).flatMap((record) => record.headings));
 }
 
 export const notesBefore = (records, index) => (index > 0 ? records[index - 1].notesAfter : 0);

@@ -34,3 +34,16 @@ export function createSlugger(from = null) {
   states.set(slug, seen);
   return slug;
 }
+
+// A slugger past `given`, headings that already have their ids ({ text, id }, in order):
+// what they leave behind is set down as it stands instead of being worked out again.
+export function sluggerAfter(given) {
+  const slug = createSlugger();
+  const seen = states.get(slug);
+  for (const { text, id } of given) {
+    const base = baseOf(text);
+    if (id !== base) seen.set(base, Number(id.slice(base.length + 1)));
+    seen.set(id, 0);
+  }
+  return slug;
+}
