@@ -5,6 +5,7 @@ import { setImageSources, siteToAllow } from './images.js';
 import { watchNearViewport } from './lazy.js';
 import { renderMarkdownInto } from './markdown-view.js';
 import { typesetMath } from './math-view.js';
+import { rememberPristine } from './pristine.js';
 import { createSanitizer } from './sanitize.js';
 import { renderTextInto } from './text-view.js';
 import { classifyHref } from './urls.js';
@@ -22,6 +23,7 @@ let sanitize = null;
 // Math, code and diagrams of one chunk, a slice at a time.
 async function finishChunk(chunk) {
   finished.add(chunk);
+  rememberPristine(chunk, chunk.querySelectorAll('.math-inline, .math-display, .code-block code:not([data-highlighted]), .mermaid-block'));
   await typesetMath(chunk);
   const slicer = createSlicer();
   for (const code of chunk.querySelectorAll('.code-block code:not([data-highlighted])')) {
@@ -100,7 +102,9 @@ export function renderDocument(doc, container, options = {}) {
     // Kept chunks hold code blocks claimed with the mark they were made with.
     mark: previous?.mark ?? crypto.randomUUID(),
     sanitize,
-    onChunk: (chunk) => {
+    // `changed`: a kept chunk rewritten in place, with new blocks to finish.
+    onChunk: (chunk, changed) => {
+      if (changed) finished.delete(chunk);
       if (!finished.has(chunk)) observer.observe(chunk);
     },
   };

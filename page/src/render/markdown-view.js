@@ -1,6 +1,7 @@
 import { claimCodeBlocks } from './code-blocks.js';
 import { applyImagePolicy } from './images.js';
 import { afterNextFrame, createSlicer } from './frames.js';
+import { pristineOf } from './pristine.js';
 import { startJob } from './worker-client.js';
 
 // Puts a Markdown document on screen: the first piece at once, the rest in
@@ -27,9 +28,25 @@ function parseUnits(units, context) {
   return fragment;
 }
 
+// The headings of each chunk on screen, with their elements. A kept chunk has the same
+// ones, with their lines moved: the worker keeps a chunk only when its ids stay.
+const chunkHeadings = new WeakMap();
+
+function placedHeadings(element, root, chunk) {
+  const known = chunk.kept === undefined ? null : chunkHeadings.get(element) ?? [];
+  let headings = known && chunk.shift ? known.map((heading) => ({ ...heading, line: heading.line + chunk.shift })) : known;
+  // A heading inside a footnote is rendered with the footnotes, which may have been rendered again.
+  if (!headings || !headings.every((heading) => heading.element?.isConnected)) {
+    const elements = findHeadings(element, root, headings ?? chunk.headings);
+    headings = (headings ?? chunk.headings).map(({ level, text, id, line }, index) => ({ level, text, id, line, element: elements[index] }));
+  }
+  chunkHeadings.set(element, headings);
+  return headings;
+}
+
 // Heading elements by source line; a heading inside a footnote is rendered
 // with the footnotes, away from its chunk.
-function headingElements(chunkElement, root, headings) {
+function findHeadings(chunkElement, root, headings) {
   if (!headings.length) return [];
   const byLine = new Map();
   for (const element of chunkElement.querySelectorAll('h1, h2, h3, h4, h5, h6')) byLine.set(element.dataset.line, element);
@@ -48,9 +65,41 @@ function chunkElement(chunk, context) {
 }
 
 function moveLines(element, shift) {
-  if (!shift) return;
+  if (!shift || element.nodeType !== Node.ELEMENT_NODE) return;
   if (element.dataset.line !== undefined) element.dataset.line = String(Number(element.dataset.line) + shift);
   for (const block of element.querySelectorAll('[data-line]')) block.dataset.line = String(Number(block.dataset.line) + shift);
+}
+
+function lastLine(element) {
+  for (let node = element.lastElementChild; node; node = node.previousElementSibling) {
+    if (node.dataset.line !== undefined) return Number(node.dataset.line);
+  }
+  return null;
+}
+
+// Rewrites `target`, the old chunk on screen that starts where the new one does, keeping
+// the blocks at either end that came out the same (those after the edit with their lines
+// moved): only the changed stretch between them is laid out and shaped again.
+function patchChunk(target, fresh) {
+  const next = [...fresh.childNodes];
+  const old = [...target.childNodes];
+  let head = 0;
+  while (head < next.length && head < old.length && pristineOf(old[head]).isEqualNode(next[head])) head++;
+  const freshLast = lastLine(fresh);
+  const oldLast = lastLine(target);
+  const shift = freshLast !== null && oldLast !== null ? freshLast - oldLast : 0;
+  let tail = 0;
+  for (; tail < next.length - head && tail < old.length - head; tail++) {
+    const before = old[old.length - 1 - tail];
+    moveLines(before, shift);
+    if (pristineOf(before) !== before) moveLines(pristineOf(before), shift);
+    if (!pristineOf(before).isEqualNode(next[next.length - 1 - tail])) break;
+  }
+  const changed = document.createDocumentFragment();
+  changed.append(...next.slice(head, next.length - tail));
+  for (const node of old.slice(head, old.length - tail)) node.remove();
+  target.insertBefore(changed, old[old.length - tail] ?? null);
+  target.style.setProperty('--estimated-lines', fresh.style.getPropertyValue('--estimated-lines'));
 }
 
 // Chunks go into the root in order. When an older version is on screen, its
@@ -68,19 +117,23 @@ function createPlacer(root, old, context, result) {
   return {
     place(chunk) {
       let element;
+      let changed = false;
       if (chunk.kept !== undefined) {
         settle(chunk.kept);
         element = old[chunk.kept];
         cursor = chunk.kept + 1;
         moveLines(element, chunk.shift);
+      } else if (!pending?.firstChild && old[cursor]?.dataset.line === String(chunk.line)) {
+        element = old[cursor++];
+        patchChunk(element, chunkElement(chunk, context));
+        changed = true;
       } else {
         element = chunkElement(chunk, context);
         (pending ?? root).append(element);
       }
       result.chunks.push(element);
-      const elements = headingElements(element, root, chunk.headings);
-      chunk.headings.forEach(({ level, text, id }, index) => result.headings.push({ level, text, id, element: elements[index] }));
-      context.onChunk(element);
+      result.headings.push(...placedHeadings(element, root, chunk));
+      context.onChunk(element, changed);
     },
     finish: () => settle(old.length),
   };

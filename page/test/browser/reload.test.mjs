@@ -20,7 +20,14 @@ function sections(edit = (name, text) => text, count = 300) {
 // The chunks on screen, remembered in the test's own page-side list.
 const rememberChunks = (session) => session.page.evaluate((selector) => {
   window.testChunks = [...document.querySelectorAll(`${selector} .md-chunk`)];
+  window.testParagraphs = [...document.querySelectorAll(`${selector} p`)];
   return window.testChunks.length;
+}, DOCUMENT);
+
+// Paragraph elements on screen that were not there when the chunks were remembered.
+const newParagraphs = (session) => session.page.evaluate((selector) => {
+  const old = new Set(window.testParagraphs);
+  return [...document.querySelectorAll(`${selector} p`)].filter((p) => !old.has(p)).map((p) => p.textContent);
 }, DOCUMENT);
 
 const keptChunks = (session) => session.page.evaluate((selector) => [...document.querySelectorAll(`${selector} .md-chunk`)]
@@ -65,15 +72,36 @@ describe('reloading a changed document', () => {
       ['a paragraph on screen rewritten', (name, text) => (name === 'S60P2' ? 'Rewritten on disk while being read.' : text), 'Paragraph S60P1'],
       ['lines added above the view', (name, text) => (name === 'S10P0' ? `${text}\n\nAdded.\n\nAdded too.` : text), 'Paragraph S60P1'],
     ];
-    for (const [what, edit, place] of cases) {
+    const rewritten = [['Rewritten on disk while being read.'], ['Added.', 'Added too.']];
+    for (const [index, [what, edit, place]] of cases.entries()) {
       const { chunks, kept, html } = await reload(sections(), sections(edit), place);
       assert.ok(chunks > 8, what);
-      assert.ok(kept >= chunks - 2, `${what}: ${kept} of ${chunks} kept`);
+      assert.equal(kept, chunks, what);
+      // The changed chunk is rewritten in place: its other paragraphs keep their elements.
+      assert.deepEqual(await newParagraphs(session), rewritten[index], what);
       assert.ok((await topText(session)).startsWith(place), `${what}: ${await topText(session)}`);
       assert.equal(html, await freshHtml(sections(edit)), what);
     }
     const text = await session.page.locator(DOCUMENT).textContent();
     assert.match(text, /Added too\./);
+  });
+
+  test('blocks finished on screen since are finished again when their chunk is rewritten', async () => {
+    const withCode = (edit) => sections((name, text) => {
+      const own = edit(name, text);
+      return name === 'S1P1' ? `${own}\n\n\`\`\`js\nconst answer = 42;\n\`\`\`\n\n$e^{i\\pi}$` : own;
+    });
+    const finished = () => session.page.waitForFunction((selector) => {
+      const root = document.querySelector(selector);
+      return root.querySelector('code.hljs .hljs-keyword')?.textContent === 'const' && root.querySelector('.katex') &&
+        !root.querySelector('.math-inline');
+    }, DOCUMENT);
+    const first = await session.show({ content: withCode((name, text) => text) });
+    await finished();
+    const rewrite = (name, text) => (name === 'S1P2' ? 'Rewritten beside the code.' : text);
+    await session.show({ content: withCode(rewrite), modified: true, navigationId: first.navigationId });
+    await session.page.waitForFunction(() => document.querySelector('[data-ui="document"]').textContent.includes('Rewritten beside'));
+    await finished();
   });
 
   test('a change that others depend on renders them again, as from scratch', async () => {
@@ -120,8 +148,9 @@ describe('reloading a changed document', () => {
   test('reference definitions anywhere render the whole document again', async () => {
     const before = `${sections()}\n\n[target]: https://example.com/old`;
     const after = before.replace('S60P2,', 'S60P2 [linked][target],').replace('/old', '/new');
-    const { kept, html } = await reload(before, after);
-    assert.equal(kept, 0);
+    const { chunks, kept, html } = await reload(before, after);
+    // At most the first chunk stays, rewritten in place.
+    assert.ok(kept <= 1, `${kept} of ${chunks} kept`);
     assert.equal(html, await freshHtml(after));
     assert.equal(await session.page.locator(`${DOCUMENT} a[data-href="https://example.com/new"]`).count(), 1);
   });

@@ -23,7 +23,10 @@ function update(before, after) {
   const second = render(after, first.memo);
   const html = second.chunks.map((chunk) => (chunk.kept === undefined ? chunkHtml(chunk) : shiftLines(chunkHtml(first.chunks[chunk.kept]), chunk.shift))).join('');
   const rendered = second.chunks.filter((chunk) => chunk.kept === undefined).length;
-  return { html, rendered, total: second.chunks.length, headings: second.chunks.flatMap((chunk) => chunk.headings) };
+  // A kept chunk's headings are the page's already, with their lines moved.
+  const headings = second.chunks.flatMap((chunk) => (chunk.kept === undefined ? chunk.headings
+    : first.chunks[chunk.kept].headings.map((heading) => ({ ...heading, line: heading.line + chunk.shift }))));
+  return { html, rendered, total: second.chunks.length, headings };
 }
 
 function fresh(text) {

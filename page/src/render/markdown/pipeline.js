@@ -214,7 +214,8 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
     const index = keptFrom++;
     const record = shiftedRecord(old.records[index], keptShift);
     records.push(record);
-    return { kept: index, shift: keptShift, line: record.line, chars: 0, headings: record.headings };
+    // Its headings are the page's already: they keep their ids, or it would not be kept.
+    return { kept: index, shift: keptShift, line: record.line, chars: 0 };
   }
 
   function renderUnits(from, to) {
@@ -230,18 +231,23 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
     return rendered;
   }
 
+  function convergeHere() {
+    converged = true;
+    footnotesDone = true;
+    keptFrom = oldChunkAt(next);
+    keptTo = old.records.length;
+    keptShift = plan.shift;
+    return keptChunk();
+  }
+
   function nextChunk(chars) {
     if (keptFrom < keptTo) return keptChunk();
     if (converged) return null;
+    // A unit already parsed tells whether the rest is as before: parsing on would take
+    // a pass over the whole source to find out what is not needed.
+    if (plan && next < units.length && convergesAt(oldChunkAt(next))) return convergeHere();
     const to = clipAtTail(takeUnits(chars));
-    if (to > next && plan && convergesAt(oldChunkAt(next))) {
-      converged = true;
-      footnotesDone = true;
-      keptFrom = oldChunkAt(next);
-      keptTo = old.records.length;
-      keptShift = plan.shift;
-      return keptChunk();
-    }
+    if (to > next && plan && convergesAt(oldChunkAt(next))) return convergeHere();
     if (to > next) {
       const from = next;
       next = to;
@@ -278,7 +284,7 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
     },
     // The next piece of about `chars` source characters, or null when all was rendered.
     // A chunk is either rendered ({ line, lines, chars, units, headings }) or an old
-    // one kept ({ kept: its index in the old version, shift: lines it moved, line, headings }).
+    // one kept ({ kept: its index in the old version, shift: lines it moved, line }).
     nextPiece(chars) {
       const chunks = [];
       let size = 0;
