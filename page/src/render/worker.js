@@ -1,4 +1,5 @@
 import { startMarkdown } from './markdown/pipeline.js';
+import { warmUp } from './markdown/warm-up.js';
 
 // Parses Markdown off the page's thread. It renders a piece only when the page
 // asks: a worker racing ahead competes with the page for two cores. The last
@@ -43,6 +44,11 @@ function start(data, typesetMath) {
   jobs.set(job, markdown);
   send(job, markdown, markdown.nextPiece(data.chars), { frontMatter: markdown.frontMatter });
 }
+
+// Only while nothing was asked for yet: a document that came first does not wait for it.
+setTimeout(() => {
+  if (latest === 0 && !jobs.size) warmUp(startMarkdown);
+}, 0);
 
 self.onmessage = ({ data }) => {
   const { type, job } = data;
