@@ -10,6 +10,7 @@
 #include "document/navigation_history.h"
 #include "platform/window.h"
 #include "resources/image_budget.h"
+#include "settings/settings_writer.h"
 
 struct ICoreWebView2Environment;
 struct ICoreWebView2Controller;
@@ -42,6 +43,7 @@ struct AppState {
     std::uint64_t watchGeneration = 0;
     std::uint64_t pendingReloadGeneration = 0;
     DocumentWatcher watcher{WM_APP_DOCUMENT_CHANGED};
+    SettingsWriter settingsWriter;
     platform::WindowPlacement savedPlacement;
     bool fullScreen = false;
     bool pageReady = false;

@@ -2,7 +2,6 @@
 
 #include "actions/app_state.h"
 #include "document/file_access.h"
-#include "platform/files.h"
 #include "platform/process.h"
 #include "settings/settings_file.h"
 
@@ -15,6 +14,15 @@ std::u16string decimal(std::uint32_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+// The text as the settings stand now, to the writer's thread.
+void handOver() {
+    if (app.dataDir.empty()) return;
+    const std::optional<std::string> text = settingsText(app.settings, app.recent);
+    if (!text) return;
+    app.settingsWriter.replace(app.settingsPath,
+                               app.settingsPath + u"." + decimal(platform::currentProcessId()) + u".tmp", *text);
+}
+
 }  // namespace
 
 void loadSettings() {
@@ -24,18 +32,13 @@ void loadSettings() {
 }
 
 void saveSettings() {
-    if (app.dataDir.empty()) return;
-    const std::optional<std::string> text = settingsText(app.settings, app.recent);
-    if (!text) return;
-    std::u16string temporary =
-        app.settingsPath + u"." + decimal(platform::currentProcessId()) + u".tmp";
-    if (!writeWholeFile(temporary, *text)) return;
-    if (!platform::moveFileReplace(temporary, app.settingsPath)) platform::deleteFile(temporary);
+    handOver();
+    app.settingsWriter.finish();
 }
 
 void addRecent(const std::u16string& path) {
     app.recent = withRecent(app.recent, path);
-    saveSettings();
+    handOver();
 }
 
 }  // namespace quorva

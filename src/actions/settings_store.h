@@ -8,10 +8,11 @@ namespace quorva {
 void loadSettings();
 
 // Writes a temporary file and moves it over the old one, so the file on disk is either the
-// old or the complete new one. Failures are silent.
+// old or the complete new one; returns once that is done. Failures are silent.
 void saveSettings();
 
-// Puts a freshly opened document at the head of the list and saves.
+// Puts a freshly opened document at the head of the list and saves it in the background
+// (app.settingsWriter.finish() waits for that).
 void addRecent(const std::u16string& path);
 
 }  // namespace quorva

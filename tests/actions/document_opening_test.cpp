@@ -44,7 +44,8 @@ TEST_F(DocumentOpeningTest, ALocalDocumentIsSentWholeWithItsNameInTheTitle) {
     EXPECT_EQ(webView.posted, std::vector<json>{expected});
     EXPECT_EQ(title(), "readme.md \u2014 Kestrune");
     EXPECT_EQ(app.recent, recent);
-    EXPECT_EQ(json::parse(test::readFile(dir.path() / "settings.json"))["recent"], recent) << "saved at once";
+    app.settingsWriter.finish();
+    EXPECT_EQ(json::parse(test::readFile(dir.path() / "settings.json"))["recent"], recent) << "saved";
     EXPECT_EQ(app.snapshotCounter, 0u);
     EXPECT_EQ(app.watchGeneration, 1u);
     EXPECT_TRUE(app.watcher.running());

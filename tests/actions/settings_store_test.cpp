@@ -123,8 +123,9 @@ TEST_F(SettingsStoreTest, AddRecentMovesToTheHeadWithoutDuplicates) {
     EXPECT_EQ(app.recent.size(), 12u);
     EXPECT_EQ(app.recent[11]["path"], "C:\\Docs\\c.md") << "the oldest entry drops out";
 
+    app.settingsWriter.finish();
     json saved = json::parse(test::readFile(settingsFile()));
-    EXPECT_EQ(saved["recent"], app.recent) << "every addition is saved at once";
+    EXPECT_EQ(saved["recent"], app.recent) << "the last addition is what is saved";
 }
 
 TEST_F(SettingsStoreTest, AddRecentRejectsAnEntryWithoutPath) {
