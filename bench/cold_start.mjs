@@ -31,7 +31,7 @@ const TIMEOUT_MS = 120_000;
 const BROWSER_SWITCHES = [
   '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--disable-default-apps', '--disable-extensions',
-  '--disable-features=Translate,MediaRouter', '--password-store=basic', '--headless', '--disable-gpu',
+  '--disable-features=Translate,MediaRouter,WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup', '--password-store=basic', '--headless', '--disable-gpu',
   ...(process.getuid() === 0 ? ['--no-sandbox', '--test-type'] : []),
 ];
 

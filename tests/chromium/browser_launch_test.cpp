@@ -46,7 +46,8 @@ TEST(BrowserArguments, HeadlessOrAnAppWindowOnTheStartPage) {
     for (const char* word :
          {"--remote-debugging-pipe=cbor", "--user-data-dir=/home/u/.local/share/Quorvane/WebView2",
           "--headless", "--disable-gpu", "--no-first-run", "--password-store=basic",
-          "--disable-features=Translate,MediaRouter", "--disable-extensions"})
+          "--disable-features=Translate,MediaRouter,WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup",
+          "--disable-extensions"})
         EXPECT_TRUE(has(headless, word)) << word;
     EXPECT_FALSE(has(headless, "--no-sandbox"));
     EXPECT_FALSE(has(headless, "--test-type"));

@@ -73,7 +73,10 @@ std::vector<std::string> browserArguments(const BrowserLaunch& launch) {
         "--disable-sync",
         "--disable-default-apps",
         "--disable-extensions",
-        "--disable-features=Translate,MediaRouter",
+        // The omnibox popup is a web page of Chromium's own, preloaded in a renderer of its
+        // own at start: a second of CPU that the page's first screen waits behind, for an
+        // address bar this window never shows.
+        "--disable-features=Translate,MediaRouter,WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup",
         "--password-store=basic",
     };
     if (launch.runningAsRoot) {
