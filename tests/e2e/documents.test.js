@@ -231,7 +231,13 @@ describe('the recent list', () => {
   after(() => app?.dispose());
 
   const entry = (name) => ({ name, path: `C:\\r\\${name}` });
-  const savedRecent = () => JSON.parse(fs.readFileSync(app.settingsPath, 'utf8')).recent;
+  // settings.json is replaced in the background while the document goes out: the list
+  // as it stands once the file says so, or as it stood when the wait gave up.
+  async function savedRecent(expected) {
+    const read = () => JSON.parse(fs.readFileSync(app.settingsPath, 'utf8')).recent;
+    await waitFor('settings.json to hold the list', () => JSON.stringify(read()) === JSON.stringify(expected), 5000).catch(() => {});
+    return read();
+  }
 
   test('holds the newest 12 of 13 opened files, newest first, in settings.json', async () => {
     const from = await logLength(app);
@@ -239,14 +245,14 @@ describe('the recent list', () => {
     const last = await app.waitForMessage(names[12], isDocument(names[12]), from);
 
     const expected = names.slice(1).reverse().map(entry);
-    assert.deepEqual(savedRecent(), expected);
+    assert.deepEqual(await savedRecent(expected), expected);
     assert.deepEqual(last.recent, expected);
   });
 
   test('opening a listed file again moves it to the front without growing the list', async () => {
     await request(app, { type: 'openRelative', href: 'f05.md' }, 'document');
     const expected = ['f05.md', ...names.slice(1).reverse().filter((name) => name !== 'f05.md')].map(entry);
-    assert.deepEqual(savedRecent(), expected);
+    assert.deepEqual(await savedRecent(expected), expected);
   });
 });
 
@@ -254,7 +260,7 @@ describe('a document inside WSL', () => {
   const picture = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0xff, 0xfe, 0x80, 0x7f, 0x0d]);
   let app;
   before(async () => {
-    app = await launchWith({ 'wsl/notes/w.md': '![](pic.png)', 'wsl/notes/pic.png': picture },
+    app = await launchWith({ 'wsl/notes/w.md': '![](pic.png)', 'wsl/notes/pic.png': picture, 'wsl/notes/other.png': picture },
       () => ({ args: ['\\\\wsl.localhost\\Ubuntu\\notes\\w.md'] }));
   });
   after(() => app?.dispose());
@@ -270,19 +276,23 @@ describe('a document inside WSL', () => {
     }, url);
   }
 
-  test('serves its images only from the snapshot, and only once prepared', async () => {
+  // The page asks for its own images as soon as it has rendered, so the snapshot is
+  // prepared once that answer has gone out; a second request reads nothing.
+  test('serves its images only from the snapshot: what was prepared, as it was read', async () => {
     const shown = await app.waitForMessage('w.md', isDocument('w.md'));
     assert.equal(shown.path, '\\\\wsl.localhost\\Ubuntu\\notes\\w.md');
     assert.equal(shown.snapshotId, '1');
     assert.equal(shown.manualReload, true);
     assert.ok(shown.imageBaseUrl.endsWith('__snapshot__:/1/'), shown.imageBaseUrl);
-    const url = `${shown.imageBaseUrl}pic.png`;
-
-    assert.equal((await fetchFromPage(url)).status, 404);
-    const prepared = await request(app, { type: 'prepareResources', snapshotId: '1', resources: [url] },
-      'resourcesPrepared');
+    const prepared = await app.waitForMessage('resourcesPrepared', (message) => message?.type === 'resourcesPrepared');
     assert.deepEqual(prepared, { type: 'resourcesPrepared', snapshotId: '1', unavailable: 0 });
-    assert.deepEqual(await fetchFromPage(url), { status: 200, contentType: 'image/png', bytes: [...picture] });
+
+    fs.writeFileSync(path.join(app.root, 'wsl/notes/pic.png'), Buffer.from('changed on disk'));
+    assert.deepEqual(await fetchFromPage(`${shown.imageBaseUrl}pic.png`), { status: 200, contentType: 'image/png', bytes: [...picture] });
+    const again = await request(app, { type: 'prepareResources', snapshotId: '1', resources: [`${shown.imageBaseUrl}other.png`] },
+      'resourcesPrepared');
+    assert.deepEqual(again, { type: 'resourcesPrepared', snapshotId: '1', unavailable: 0 });
+    assert.equal((await fetchFromPage(`${shown.imageBaseUrl}other.png`)).status, 404);
   });
 });
 
