@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "temp_folder.h"
+#include "support/win32/temp_folder.h"
 
 namespace quorva::platform {
 namespace {

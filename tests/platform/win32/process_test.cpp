@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "temp_folder.h"
+#include "support/win32/temp_folder.h"
 
 namespace quorva::platform {
 namespace {

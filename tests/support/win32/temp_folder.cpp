@@ -1,4 +1,4 @@
-#include "temp_folder.h"
+#include "support/win32/temp_folder.h"
 
 #include <atomic>
 #include <fstream>
