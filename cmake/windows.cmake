@@ -21,5 +21,5 @@ list(APPEND PLATFORM_SOURCES ${ENCODING_SOURCES})
 add_library(kestrune_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(kestrune_platform PUBLIC src)
 target_link_libraries(kestrune_platform PUBLIC nlohmann_json::nlohmann_json webview2_sdk
-  user32 gdi32 shell32 ole32 uuid shlwapi comdlg32 dwmapi)
+  user32 gdi32 shell32 ole32 uuid shlwapi comdlg32 comctl32 dwmapi)
 configure_file(${WEBVIEW2_SDK}/WebView2Loader.dll ${APP_DIR}/WebView2Loader.dll COPYONLY)

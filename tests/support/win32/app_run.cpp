@@ -31,7 +31,15 @@ BOOL CALLBACK findBox(HWND window, LPARAM context) {
     return FALSE;
 }
 
-SeenBox read(HWND box) {
+}  // namespace
+
+HWND findMessageBox(DWORD processId) {
+    Search search{processId};
+    EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+    return search.box;
+}
+
+SeenBox readMessageBox(HWND box) {
     SeenBox seen;
     wchar_t buffer[4096];
     seen.caption = text(buffer, GetWindowTextW(box, buffer, 4096));
@@ -41,7 +49,9 @@ SeenBox read(HWND box) {
     return seen;
 }
 
-}  // namespace
+void answerMessageBox(HWND box, int answer) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+}
 
 std::u16string builtAppFolder() {
     std::u16string folder = u"" KESTRUNE_APP_DIR;
@@ -53,9 +63,11 @@ std::u16string builtAppFolder() {
     return folder;
 }
 
-AppRun runAndAnswer(const std::u16string& executable, std::chrono::seconds allowed) {
+AppRun runAndAnswer(const std::u16string& executable, const std::u16string& arguments, int answer,
+                    std::chrono::seconds allowed) {
     AppRun run;
     std::u16string commandLine = u"\"" + executable + u"\"";
+    if (!arguments.empty()) commandLine += u" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -71,12 +83,11 @@ AppRun runAndAnswer(const std::u16string& executable, std::chrono::seconds allow
             WaitForSingleObject(process.hProcess, INFINITE);
             break;
         }
-        Search search{process.dwProcessId};
-        EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.box || search.box == answered) continue;
-        run.boxes.push_back(read(search.box));
-        PostMessageW(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        answered = search.box;
+        const HWND box = findMessageBox(process.dwProcessId);
+        if (!box || box == answered) continue;
+        run.boxes.push_back(readMessageBox(box));
+        answerMessageBox(box, answer);
+        answered = box;
     }
     DWORD code = 0;
     run.ended = GetExitCodeProcess(process.hProcess, &code) && code != STILL_ACTIVE &&

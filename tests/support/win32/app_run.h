@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 namespace quorva::test {
 
 struct SeenBox {
@@ -23,7 +25,15 @@ struct AppRun {
 // The built program's folder, in the form the system opens.
 std::u16string builtAppFolder();
 
-// Starts `executable` with no arguments and presses OK in every box it shows until it ends.
-AppRun runAndAnswer(const std::u16string& executable, std::chrono::seconds allowed = std::chrono::seconds(60));
+// Starts `executable` with the arguments (a command line's tail) and presses the button
+// `answer` (IDOK, IDYES, IDNO...) in every box it shows until it ends.
+AppRun runAndAnswer(const std::u16string& executable, const std::u16string& arguments = u"",
+                    int answer = IDOK, std::chrono::seconds allowed = std::chrono::seconds(60));
+
+// A visible message box of that process (a dialog of the system's class #32770); null when
+// none is shown.
+HWND findMessageBox(DWORD processId);
+SeenBox readMessageBox(HWND box);
+void answerMessageBox(HWND box, int answer);
 
 }  // namespace quorva::test
