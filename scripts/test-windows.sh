@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the Windows program and its tests, and runs the tests under Wine on a virtual
+# display, in a Wine prefix of their own (build-windows/wine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-windows.sh
+cmake --build build-windows
+
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+# Wine would offer to install its Mono and Gecko; the program needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Making the Wine prefix"
+  xvfb-run -a wineboot -i
+  wineserver -w
+fi
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir build-windows --output-on-failure --timeout 300
+wineserver -w
