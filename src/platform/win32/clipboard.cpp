@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/com.h"
+
 namespace quorva::platform {
 namespace {
 
@@ -41,7 +43,7 @@ HGLOBAL globalCopy(const std::u16string& text) {
 
 bool setClipboardText(Window* owner, const std::u16string& text) {
     // A clipboard that another program holds open fails the copy at once.
-    if (!OpenClipboard(reinterpret_cast<HWND>(owner))) return false;
+    if (!OpenClipboard(nativeWindow(owner))) return false;
     bool placed = false;
     if (HGLOBAL memory = globalCopy(pastableText(text))) {
         placed = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "platform/com.h"
 #include "platform/win32/wide.h"
 
 namespace quorva::platform {
@@ -72,7 +73,7 @@ void closeSignalEvent(SignalEvent* event) {
 DirectoryWatch* openDirectoryWatch(const std::u16string& folder) {
     if (!win32::passesWhole(folder)) return nullptr;
     auto* watch = new DirectoryWatch;
-    watch->folder = CreateFileW(win32::wide(folder), FILE_LIST_DIRECTORY,
+    watch->folder = CreateFileW(wide(folder), FILE_LIST_DIRECTORY,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     watch->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/com.h"
 #include "platform/encoding/ascii_case.h"
 #include "platform/win32/wide.h"
 
@@ -44,7 +45,7 @@ bool isDirectory(HANDLE handle) {
 }
 
 bool flushToDisk(const std::u16string& path) {
-    const HANDLE file = CreateFileW(win32::wide(path), GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
+    const HANDLE file = CreateFileW(wide(path), GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool flushed = FlushFileBuffers(file);
@@ -63,7 +64,7 @@ FileHandle createFile(const std::u16string& path, FileAccess access, FileShare s
         return INVALID_FILE_HANDLE;
     const OpenParameters parameters = parametersFor(access);
     const HANDLE handle =
-        CreateFileW(win32::wide(path), parameters.access, share == FileShare::Exclusive ? 0 : SHARE_ALL, nullptr,
+        CreateFileW(wide(path), parameters.access, share == FileShare::Exclusive ? 0 : SHARE_ALL, nullptr,
                     disposition == FileDisposition::CreateAlways ? CREATE_ALWAYS : OPEN_EXISTING,
                     parameters.flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return INVALID_FILE_HANDLE;
@@ -107,7 +108,7 @@ std::u16string finalPathNameByHandle(FileHandle handle) {
     if (needed == 0 || needed > MAX_SYSTEM_PATH) return {};
     std::u16string buffer(needed + 1, u'\0');
     const DWORD length =
-        GetFinalPathNameByHandleW(asHandle(handle), win32::wide(buffer.data()), static_cast<DWORD>(buffer.size()), 0);
+        GetFinalPathNameByHandleW(asHandle(handle), win32::writable(buffer.data()), static_cast<DWORD>(buffer.size()), 0);
     if (length == 0 || length >= buffer.size()) return {};
     buffer.resize(length);
     return buffer;
@@ -115,10 +116,10 @@ std::u16string finalPathNameByHandle(FileHandle handle) {
 
 std::u16string fullPathName(const std::u16string& path) {
     if (!win32::passesWhole(path)) return {};
-    const DWORD needed = GetFullPathNameW(win32::wide(path), 0, nullptr, nullptr);
+    const DWORD needed = GetFullPathNameW(wide(path), 0, nullptr, nullptr);
     if (needed == 0 || needed > MAX_SYSTEM_PATH) return {};
     std::u16string buffer(needed, u'\0');
-    const DWORD length = GetFullPathNameW(win32::wide(path), needed, win32::wide(buffer.data()), nullptr);
+    const DWORD length = GetFullPathNameW(wide(path), needed, win32::writable(buffer.data()), nullptr);
     if (length == 0 || length >= buffer.size()) return {};
     buffer.resize(length);
     return buffer;
@@ -130,25 +131,25 @@ bool volumeIgnoresCase(const std::u16string& path) {
     // share, a WSL distribution among them, answers for itself: exactly, to be safe.
     if (path.size() < 3 || !isAsciiLetter(path[0]) || path[1] != u':' || path[2] != u'\\') return false;
     const std::u16string root = path.substr(0, 3);
-    const UINT type = GetDriveTypeW(win32::wide(root));
+    const UINT type = GetDriveTypeW(wide(root));
     return type == DRIVE_FIXED || type == DRIVE_REMOVABLE || type == DRIVE_CDROM || type == DRIVE_RAMDISK;
 }
 
 std::uint32_t fileAttributes(const std::u16string& path) {
-    return win32::passesWhole(path) ? GetFileAttributesW(win32::wide(path)) : INVALID_FILE_ATTRIBUTES;
+    return win32::passesWhole(path) ? GetFileAttributesW(wide(path)) : INVALID_FILE_ATTRIBUTES;
 }
 
 bool createDirectory(const std::u16string& path) {
-    return win32::passesWhole(path) && CreateDirectoryW(win32::wide(path), nullptr);
+    return win32::passesWhole(path) && CreateDirectoryW(wide(path), nullptr);
 }
 
 bool moveFileReplace(const std::u16string& from, const std::u16string& to) {
     // Write-through holds for the new name only; the content is flushed first, or a crash
     // could leave an empty file under the name that held good data.
     return win32::passesWhole(from) && win32::passesWhole(to) && flushToDisk(from) &&
-           MoveFileExW(win32::wide(from), win32::wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+           MoveFileExW(wide(from), wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-bool deleteFile(const std::u16string& path) { return win32::passesWhole(path) && DeleteFileW(win32::wide(path)); }
+bool deleteFile(const std::u16string& path) { return win32::passesWhole(path) && DeleteFileW(wide(path)); }
 
 }  // namespace quorva::platform

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/com.h"
 #include "platform/win32/wide.h"
 
 namespace quorva::platform {
@@ -11,7 +12,7 @@ Library* loadLibrary(const std::u16string& path) {
     // system refuses a name that is not a full path, and the library's own dependencies
     // come from its folder and System32 only.
     if (!win32::passesWhole(path)) return nullptr;
-    HMODULE module = LoadLibraryExW(win32::wide(path), nullptr,
+    HMODULE module = LoadLibraryExW(wide(path), nullptr,
                                     LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     return reinterpret_cast<Library*>(module);
 }

@@ -1,15 +1,16 @@
+#include "platform/files.h"
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
 
-#include "platform/encoding/ascii_case.h"
-#include "platform/files.h"
-
 #include <windows.h>
 #include <winioctl.h>
 
+#include "platform/com.h"
+#include "platform/encoding/ascii_case.h"
 #include "platform/win32/wide.h"
 
 namespace quorva::platform {
@@ -70,7 +71,7 @@ struct ReparsePoint {
 
 // Read from the reparse point itself: the handle opens it, never what it leads to.
 bool readReparsePoint(const std::u16string& plain, ReparsePoint& point) {
-    const HANDLE link = CreateFileW(win32::wide(extendedForm(plain)), FILE_READ_ATTRIBUTES,
+    const HANDLE link = CreateFileW(wide(extendedForm(plain)), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (link == INVALID_HANDLE_VALUE) return false;
@@ -136,7 +137,7 @@ std::u16string resolveBelow(const std::u16string& folder, const std::u16string& 
         }
         const std::u16string next = resolved + (resolved.back() == u'\\' ? u"" : u"\\") + name;
         // The attributes of a link are its own: nothing is looked up through it.
-        const DWORD attributes = GetFileAttributesW(win32::wide(extendedForm(next)));
+        const DWORD attributes = GetFileAttributesW(wide(extendedForm(next)));
         if (attributes == INVALID_FILE_ATTRIBUTES) return {};
         ReparsePoint point;
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !readReparsePoint(next, point)) return {};

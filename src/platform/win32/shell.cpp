@@ -3,13 +3,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/win32/wide.h"
+#include "platform/com.h"
 
 namespace quorva::platform {
 
 // The user's default browser takes the address; whether it opened is not reported.
 void openWebLink(const std::u16string& url) {
-    ShellExecuteW(nullptr, L"open", win32::wide(url), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", wide(url), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace quorva::platform

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/com.h"
+
 namespace quorva::platform {
 namespace {
 
@@ -17,7 +19,7 @@ LRESULT CALLBACK closeAtSessionEnd(HWND window, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 void closeOnTermination(Window* window) {
-    SetWindowSubclass(reinterpret_cast<HWND>(window), closeAtSessionEnd, 0, 0);
+    SetWindowSubclass(nativeWindow(window), closeAtSessionEnd, 0, 0);
 }
 
 }  // namespace quorva::platform

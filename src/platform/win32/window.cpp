@@ -33,7 +33,15 @@ LRESULT CALLBACK dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 bool hasDisplay() { return true; }
 
-bool initializeUi() { return SUCCEEDED(OleInitialize(nullptr)); }
+// The first steps of start-up: COM for the window's thread, no system boxes for a drive
+// without media, and libraries loaded later only from System32 and folders the program
+// names, never from the current folder or PATH.
+bool initializeUi() {
+    if (FAILED(OleInitialize(nullptr))) return false;
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS);
+    return true;
+}
 
 void uninitializeUi() { OleUninitialize(); }
 
