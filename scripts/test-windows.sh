@@ -14,5 +14,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   xvfb-run -a wineboot -i
   wineserver -w
 fi
+# Two shares for the tests, both leading to C:, as a WSL distribution's share and a network
+# share lead to folders on Windows: Wine looks UNC names up under dosdevices/unc.
+for share in wsl.localhost/KestruneTest server/share; do
+  mkdir -p "$WINEPREFIX/dosdevices/unc/${share%/*}"
+  ln -sfn ../../c: "$WINEPREFIX/dosdevices/unc/$share"
+done
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir build-windows --output-on-failure --timeout 300
 wineserver -w

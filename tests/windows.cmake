@@ -29,10 +29,10 @@ add_executable(test_host_windows
 target_link_libraries(test_host_windows PRIVATE kestrune_testsupport_win32 gtest_main)
 add_test(NAME host COMMAND test_host_windows)
 
-# The Win32 platform layer: its own tests, and the message loop's and timers' that Linux runs.
+# The Win32 platform layer: its own tests, and those of the message loop, timers and lower-casing that Linux runs.
 file(GLOB WIN32_PLATFORM_TESTS CONFIGURE_DEPENDS platform/win32/*.cpp)
 add_executable(test_platform_win32 ${WIN32_PLATFORM_TESTS}
-  platform/message_loop_test.cpp platform/window_timers_test.cpp)
+  platform/message_loop_test.cpp platform/window_timers_test.cpp platform/text_test.cpp)
 target_link_libraries(test_platform_win32 PRIVATE kestrune_testsupport_win32 gtest_main)
 add_test(NAME platform_win32 COMMAND test_platform_win32)
 
