@@ -30,19 +30,16 @@ OpenParameters parametersFor(FileAccess access) {
     return {0, 0};
 }
 
-// Content comes from files on a disk only: a folder fails, and a console, pipe or other
-// device that a name led to must not hang or feed the host.
-bool isDiskFile(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION information{};
-    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information) &&
-           !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
+// What cannot be examined counts as a folder, so it is refused.
 bool isDirectory(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION information{};
     return !GetFileInformationByHandle(handle, &information) ||
            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+// Content comes from files on a disk only: a folder fails, and a console, pipe or other
+// device that a name led to must not hang or feed the host.
+bool isDiskFile(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK && !isDirectory(handle); }
 
 bool flushToDisk(const std::u16string& path) {
     const HANDLE file = CreateFileW(wide(path), GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
@@ -126,9 +123,9 @@ std::u16string fullPathName(const std::u16string& path) {
 }
 
 bool volumeIgnoresCase(const std::u16string& path) {
-    // Names on a local volume are looked up ignoring case, whatever GetVolumeInformationW's
-    // FILE_CASE_SENSITIVE_SEARCH says (NTFS sets it, yet folds case for every Win32 open). A
-    // share, a WSL distribution among them, answers for itself: exactly, to be safe.
+    // Win32 opens on a local volume fold case, although NTFS reports FILE_CASE_SENSITIVE_SEARCH
+    // (it can search exactly when asked to). A folder marked case-sensitive for WSL is not
+    // told apart here. A share, a WSL distribution's among them, compares exactly, to be safe.
     if (path.size() < 3 || !isAsciiLetter(path[0]) || path[1] != u':' || path[2] != u'\\') return false;
     const std::u16string root = path.substr(0, 3);
     const UINT type = GetDriveTypeW(wide(root));
