@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -11,6 +11,7 @@
 
 #include "platform/com.h"
 #include "platform/encoding/ascii_case.h"
+#include "platform/win32/reparse_data.h"
 #include "platform/win32/wide.h"
 
 namespace quorva::platform {
@@ -63,46 +64,19 @@ void walkNext(std::deque<std::u16string>& pending, std::u16string_view path) {
     pending.insert(pending.begin(), names.begin(), names.end());
 }
 
-struct ReparsePoint {
-    ULONG tag = 0;
-    std::u16string target;  // of a symbolic link or junction
-    bool relative = false;
-};
-
 // Read from the reparse point itself: the handle opens it, never what it leads to.
-bool readReparsePoint(const std::u16string& plain, ReparsePoint& point) {
+std::optional<win32::ReparsePoint> readReparsePoint(const std::u16string& plain) {
     const HANDLE link = CreateFileW(wide(extendedForm(plain)), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (link == INVALID_HANDLE_VALUE) return false;
+    if (link == INVALID_HANDLE_VALUE) return std::nullopt;
     alignas(ULONG) unsigned char buffer[MAXIMUM_REPARSE_DATA_BUFFER_SIZE];
     DWORD size = 0;
     const bool read =
         DeviceIoControl(link, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer, sizeof buffer, &size, nullptr);
     CloseHandle(link);
-    // The fixed parts: tag, data length, reserved; then the name offsets and lengths, and
-    // for a symbolic link its flags, before the names themselves.
-    constexpr DWORD HEADER = 8;
-    constexpr DWORD NAMES = 8;
-    if (!read || size < HEADER + NAMES) return false;
-    std::memcpy(&point.tag, buffer, sizeof point.tag);
-    DWORD names = HEADER + NAMES;
-    if (point.tag == IO_REPARSE_TAG_SYMLINK) {
-        ULONG flags = 0;
-        if (size < names + sizeof flags) return false;
-        std::memcpy(&flags, buffer + names, sizeof flags);
-        point.relative = flags & SYMLINK_FLAG_RELATIVE;
-        names += sizeof flags;
-    } else if (point.tag != IO_REPARSE_TAG_MOUNT_POINT) {
-        return true;
-    }
-    USHORT offset = 0, length = 0;
-    std::memcpy(&offset, buffer + HEADER, sizeof offset);
-    std::memcpy(&length, buffer + HEADER + 2, sizeof length);
-    if (length == 0 || length % 2 || names + offset + length > size) return false;
-    point.target.resize(length / 2);
-    std::memcpy(point.target.data(), buffer + names + offset, length);
-    return true;
+    if (!read) return std::nullopt;
+    return win32::parseReparseData(buffer, size);
 }
 
 // A target written as the system keeps it (\??\C:\x, \??\UNC\host\share\x) in plain form.
@@ -139,8 +113,12 @@ std::u16string resolveBelow(const std::u16string& folder, const std::u16string& 
         // The attributes of a link are its own: nothing is looked up through it.
         const DWORD attributes = GetFileAttributesW(wide(extendedForm(next)));
         if (attributes == INVALID_FILE_ATTRIBUTES) return {};
-        ReparsePoint point;
-        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !readReparsePoint(next, point)) return {};
+        win32::ReparsePoint point;
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            const auto read = readReparsePoint(next);
+            if (!read) return {};
+            point = *read;
+        }
         // A reparse point that names no other object (a cloud placeholder, say) is the file
         // itself; of those that do, symbolic links and junctions are followed by their text.
         if (IsReparseTagNameSurrogate(point.tag)) {
