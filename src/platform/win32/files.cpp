@@ -105,7 +105,7 @@ std::u16string finalPathNameByHandle(FileHandle handle) {
     if (needed == 0 || needed > MAX_SYSTEM_PATH) return {};
     std::u16string buffer(needed + 1, u'\0');
     const DWORD length =
-        GetFinalPathNameByHandleW(asHandle(handle), win32::writable(buffer.data()), static_cast<DWORD>(buffer.size()), 0);
+        GetFinalPathNameByHandleW(asHandle(handle), win32::wide(buffer.data()), static_cast<DWORD>(buffer.size()), 0);
     if (length == 0 || length >= buffer.size()) return {};
     buffer.resize(length);
     return buffer;
@@ -116,7 +116,7 @@ std::u16string fullPathName(const std::u16string& path) {
     const DWORD needed = GetFullPathNameW(wide(path), 0, nullptr, nullptr);
     if (needed == 0 || needed > MAX_SYSTEM_PATH) return {};
     std::u16string buffer(needed, u'\0');
-    const DWORD length = GetFullPathNameW(wide(path), needed, win32::writable(buffer.data()), nullptr);
+    const DWORD length = GetFullPathNameW(wide(path), needed, win32::wide(buffer.data()), nullptr);
     if (length == 0 || length >= buffer.size()) return {};
     buffer.resize(length);
     return buffer;

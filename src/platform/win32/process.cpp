@@ -19,7 +19,7 @@ std::vector<std::u16string> commandLineArguments() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments) return result;
-    for (int i = 0; i < count; ++i) result.push_back(std::u16string(utf16(arguments[i])));
+    for (int i = 0; i < count; ++i) result.push_back(win32::fromWide(arguments[i]));
     LocalFree(arguments);
     return result;
 }
@@ -27,7 +27,7 @@ std::vector<std::u16string> commandLineArguments() {
 std::u16string moduleFileName() {
     // The longest path the system can hand out, with its terminator.
     std::u16string buffer(32768, u'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, win32::writable(buffer.data()), static_cast<DWORD>(buffer.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, win32::wide(buffer.data()), static_cast<DWORD>(buffer.size()));
     if (length == 0 || length >= buffer.size()) return {};
     buffer.resize(length);
     return buffer;
@@ -37,7 +37,7 @@ bool localAppDataFolder(std::u16string& folder) {
     wchar_t* path = nullptr;
     const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &path);
     const bool found = SUCCEEDED(result) && path;
-    if (found) folder = utf16(path);
+    if (found) folder = win32::fromWide(path);
     CoTaskMemFree(path);
     return found;
 }

@@ -23,7 +23,7 @@ void lowerCaseInPlace(std::u16string& text) {
         }
         std::size_t end = start;
         while (end < text.size() && !isSurrogate(text[end]) && end - start < MAX_RUN) ++end;
-        CharLowerBuffW(win32::writable(text.data() + start), static_cast<DWORD>(end - start));
+        CharLowerBuffW(win32::wide(text.data() + start), static_cast<DWORD>(end - start));
         start = end;
     }
 }
