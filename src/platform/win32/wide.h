@@ -4,12 +4,15 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/com.h"
+
 namespace quorva::platform::win32 {
 
 // The wide API reads a text up to its first NUL: one with a NUL inside would reach it cut.
 inline bool passesWhole(const std::u16string& text) { return text.find(u'\0') == std::u16string::npos; }
 
-inline const wchar_t* wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+// A text read by the API is the host's own wide(); a buffer it writes is this one.
+using platform::wide;
 inline wchar_t* wide(char16_t* units) { return reinterpret_cast<wchar_t*>(units); }
 
 inline std::u16string fromWide(const wchar_t* text, std::size_t length) {
