@@ -23,3 +23,6 @@ target_include_directories(kestrune_platform PUBLIC src)
 target_link_libraries(kestrune_platform PUBLIC nlohmann_json::nlohmann_json webview2_sdk
   user32 gdi32 shell32 ole32 uuid shlwapi comdlg32 comctl32 dwmapi)
 configure_file(${WEBVIEW2_SDK}/WebView2Loader.dll ${APP_DIR}/WebView2Loader.dll COPYONLY)
+# The loader's license goes with it.
+configure_file(${WEBVIEW2_SDK}/LICENSE.txt ${APP_DIR}/licenses/WebView2Loader/LICENSE.txt COPYONLY)
+configure_file(${WEBVIEW2_SDK}/NOTICE.txt ${APP_DIR}/licenses/WebView2Loader/NOTICE.txt COPYONLY)

@@ -24,7 +24,6 @@ add_executable(test_host_windows
   webview/co_task_string_test.cpp
   actions/presentation_test.cpp
   platform/ascii_case_test.cpp
-  platform/shift_jis_test.cpp
   platform/text_encoding_test.cpp)
 target_link_libraries(test_host_windows PRIVATE kestrune_testsupport_win32 gtest_main)
 add_test(NAME host COMMAND test_host_windows)

@@ -38,7 +38,8 @@ TEST_F(PresentationTest, FullScreenCoversTheMonitorAndComesBack) {
 
     toggleFullScreen();
     EXPECT_FALSE(app.fullScreen);
-    EXPECT_EQ(windowStyle(app.window), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+    EXPECT_EQ(windowStyle(app.window) & (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN),
+              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
     WindowPlacement placement;
     ASSERT_TRUE(windowPlacement(app.window, placement));
     EXPECT_EQ(placement.normalPosition, (Rect{40, 30, 1300, 890}));

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/com.h"
+#include "platform/win32/wide.h"
 #include "platform/window.h"
 
 namespace quorva::platform {
@@ -17,7 +17,7 @@ std::u16string dragQueryFile(DropHandle* drop, unsigned index) {
     if (!drop || index >= dragFileCount(drop)) return {};
     const UINT length = DragQueryFileW(handleOf(drop), index, nullptr, 0);
     std::u16string path(length + 1, u'\0');
-    path.resize(DragQueryFileW(handleOf(drop), index, reinterpret_cast<LPWSTR>(path.data()), length + 1));
+    path.resize(DragQueryFileW(handleOf(drop), index, win32::wide(path.data()), length + 1));
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/com.h"
+#include "platform/win32/wide.h"
 #include "platform/window.h"
 
 namespace quorva::platform {
@@ -35,7 +36,7 @@ std::u16string filterText(const std::vector<FileFilter>& filters) {
 }
 
 std::u16string takeShellString(LPWSTR text) {
-    std::u16string copy = text ? std::u16string(utf16(text)) : std::u16string();
+    std::u16string copy = win32::fromWide(text);
     CoTaskMemFree(text);
     return copy;
 }
@@ -50,7 +51,7 @@ std::optional<std::u16string> getOpenFileName(const OpenFileRequest& request) {
     dialog.hwndOwner = nativeWindow(request.owner);
     dialog.lpstrFilter = request.filters.empty() ? nullptr : wide(filters);
     dialog.nFilterIndex = 1;
-    dialog.lpstrFile = reinterpret_cast<LPWSTR>(file.data());
+    dialog.lpstrFile = win32::wide(file.data());
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrTitle = request.title.empty() ? nullptr : wide(request.title);
     dialog.Flags = request.flags | OFN_EXPLORER;

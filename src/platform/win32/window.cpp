@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/com.h"
+#include "platform/win32/wide.h"
 
 namespace quorva::platform {
 
@@ -104,7 +105,7 @@ std::u16string windowTitle(Window* window) {
     const HWND hwnd = nativeWindow(window);
     std::u16string title(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, u'\0');
     title.resize(static_cast<std::size_t>(
-        GetWindowTextW(hwnd, reinterpret_cast<LPWSTR>(title.data()), static_cast<int>(title.size()))));
+        GetWindowTextW(hwnd, win32::wide(title.data()), static_cast<int>(title.size()))));
     return title;
 }
 
