@@ -44,7 +44,7 @@ std::string document(std::string_view prefix, std::string_view unit) {
 
 std::string utf16Le(std::string_view utf8) {
     std::string bytes;
-    const std::u16string wide = quorva::toWide(utf8, quorva::CP_UTF8, quorva::MB_ERR_INVALID_CHARS);
+    const std::u16string wide = quorva::toWide(utf8, CP_UTF8, MB_ERR_INVALID_CHARS);
     for (const char16_t unit : wide) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);

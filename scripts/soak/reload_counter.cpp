@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     static PrintingWebView webView;
     static test::FakeController controller;
     platform::registerWindowClass({u"Soak.Reload", windowProc, 0});
-    app.window = platform::createWindow(0, u"Soak.Reload", u"Kestrune", platform::WS_OVERLAPPEDWINDOW, 0, 0,
+    app.window = platform::createWindow(0, u"Soak.Reload", u"Kestrune", WS_OVERLAPPEDWINDOW, 0, 0,
                                         800, 600);
     controller.webView = &webView;
     app.environment = &environment;

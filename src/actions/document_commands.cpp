@@ -24,7 +24,7 @@ void showOpenDialog() {
         .owner = app.window,
         .filters = {{u"Markdown / テキスト", u"*.md;*.markdown;*.mdown;*.mkd;*.txt"}, {u"すべてのファイル", u"*.*"}},
         .title = u"Markdown を開く",
-        .flags = platform::OFN_FILEMUSTEXIST | platform::OFN_PATHMUSTEXIST | platform::OFN_NOCHANGEDIR,
+        .flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR,
     });
     if (chosen) openDocument(*chosen, OpenMode::Normal);
 }

@@ -85,7 +85,7 @@ void postToPage(const nlohmann::json& message) {
     if (!app.webView || !app.pageReady || app.closing) return;
     std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::u16string wide = toWide(text, CP_UTF8, MB_ERR_INVALID_CHARS);
-    app.webView->PostWebMessageAsJson(wide.c_str());
+    app.webView->PostWebMessageAsJson(platform::wide(wide));
 }
 
 void postError(const PageText& text) { postToPage(host_message::error(text)); }

@@ -13,7 +13,7 @@ void printPage() {
         webView16->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER);
         webView16->Release();
     } else {
-        app.webView->ExecuteScript(u"window.print()", nullptr);
+        app.webView->ExecuteScript(platform::wide(u"window.print()"), nullptr);
     }
 }
 

@@ -6,9 +6,9 @@
 
 namespace quorva {
 
-inline constexpr unsigned WM_APP_DOCUMENT_CHANGED = platform::WM_APP + 10;  // wParam: generation
-inline constexpr unsigned WM_APP_OPEN_PENDING = platform::WM_APP + 11;
-inline constexpr unsigned WM_APP_RUN_TASK = platform::WM_APP + 13;  // lParam: owned UiTask*
+inline constexpr unsigned WM_APP_DOCUMENT_CHANGED = WM_APP + 10;  // wParam: generation
+inline constexpr unsigned WM_APP_OPEN_PENDING = WM_APP + 11;
+inline constexpr unsigned WM_APP_RUN_TASK = WM_APP + 13;  // lParam: owned UiTask*
 
 inline constexpr std::uintptr_t TIMER_RELOAD = 10;
 inline constexpr unsigned TIMER_RELOAD_DELAY_MS = 300;

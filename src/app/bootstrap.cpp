@@ -63,7 +63,7 @@ HRESULT environmentCompleted(HRESULT result, ICoreWebView2Environment* environme
         }
         hold(app.environment, environment);
         auto* handler = makeCallback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(controllerCompleted);
-        environment->CreateCoreWebView2Controller(app.window, handler);
+        environment->CreateCoreWebView2Controller(nativeWindow(app.window), handler);
         handler->Release();
     } catch (...) {
         // Nothing may reach WebView2; the window stays as far as it got.
@@ -87,7 +87,7 @@ void startWebView() {
         return;
     }
     auto* handler = makeCallback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(environmentCompleted);
-    const HRESULT result = factory(nullptr, app.webViewDataDir.c_str(), nullptr, handler);
+    const HRESULT result = factory(nullptr, wide(app.webViewDataDir), nullptr, handler);
     handler->Release();
     if (FAILED(result)) runtimeError(FACTORY_FAILED);
 }

@@ -49,7 +49,7 @@ void initializeWebView() {
     switchOffBrowserFeatures(webView);
     // Every request of every kind reaches the host; without this filter remote requests
     // would pass unseen.
-    webView->AddWebResourceRequestedFilter(u"*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    webView->AddWebResourceRequestedFilter(platform::wide(u"*"), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     // The environment builds the responses; it is the one held when the request comes.
     addHandler(webView, &ICoreWebView2::add_WebResourceRequested,
                [](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -66,9 +66,9 @@ void initializeWebView() {
     addHandler(controller, &ICoreWebView2Controller::add_AcceleratorKeyPressed, acceleratorKeyPressed);
     addHandler(webView, &ICoreWebView2::add_ProcessFailed, processFailed);
 
-    controller->put_Bounds(platform::clientRect(app.window));
+    controller->put_Bounds(platform::nativeRect(platform::clientRect(app.window)));
     controller->put_IsVisible(TRUE);
-    webView->Navigate(appPageUrl().c_str());
+    webView->Navigate(platform::wide(appPageUrl()));
 }
 
 }  // namespace quorva

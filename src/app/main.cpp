@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     quorva::platform::setCommandLine(argc, argv);
-    return quorva::wWinMain(quorva::platform::SW_SHOWDEFAULT);
+    return quorva::wWinMain(SW_SHOWDEFAULT);
 }

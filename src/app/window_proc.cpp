@@ -18,7 +18,7 @@ namespace {
 
 void onSize(Window* window, WParam kind) {
     if (!app.controller) return;
-    app.controller->put_Bounds(clientRect(window));
+    app.controller->put_Bounds(nativeRect(clientRect(window)));
     ICoreWebView2_3* webView3 = nullptr;
     if (kind == SIZE_MINIMIZED) {
         app.controller->put_IsVisible(FALSE);

@@ -5,9 +5,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/window.h"
 
+#ifdef _WIN32
+#include <objbase.h>
+#include <shlwapi.h>
+#else
 using HRESULT = std::int32_t;
 using BOOL = std::int32_t;
 using BYTE = std::uint8_t;
@@ -119,3 +124,23 @@ struct IStream : IUnknown {
 // is null), positioned at its start, with one reference for the caller. Null when out
 // of memory.
 IStream* SHCreateMemStream(const BYTE* data, UINT size);
+#endif
+
+namespace quorva::platform {
+
+// The browser API's forms of the host's window, rectangle and text. On Linux the API is
+// declared in the host's own types; on Windows it takes the system's.
+#ifdef _WIN32
+inline HWND nativeWindow(Window* window) { return reinterpret_cast<HWND>(window); }
+inline RECT nativeRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+inline LPCWSTR wide(const char16_t* text) { return reinterpret_cast<LPCWSTR>(text); }
+inline const char16_t* utf16(LPCWSTR text) { return reinterpret_cast<const char16_t*>(text); }
+#else
+inline HWND nativeWindow(Window* window) { return window; }
+inline RECT nativeRect(const Rect& r) { return r; }
+inline LPCWSTR wide(const char16_t* text) { return text; }
+inline const char16_t* utf16(LPCWSTR text) { return text; }
+#endif
+inline LPCWSTR wide(const std::u16string& text) { return wide(text.c_str()); }
+
+}  // namespace quorva::platform

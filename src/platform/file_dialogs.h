@@ -8,6 +8,15 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <commdlg.h>
+#else
+inline constexpr std::uint32_t OFN_NOCHANGEDIR = 0x00000008;  // this layer never changes it
+inline constexpr std::uint32_t OFN_PATHMUSTEXIST = 0x00000800;
+inline constexpr std::uint32_t OFN_FILEMUSTEXIST = 0x00001000;
+#endif
+
 namespace quorva::platform {
 
 class Window;
@@ -18,10 +27,6 @@ struct FileFilter {
     std::u16string name;
     std::u16string patterns;
 };
-
-inline constexpr std::uint32_t OFN_NOCHANGEDIR = 0x00000008;  // this layer never changes it
-inline constexpr std::uint32_t OFN_PATHMUSTEXIST = 0x00000800;
-inline constexpr std::uint32_t OFN_FILEMUSTEXIST = 0x00001000;
 
 // The part of OPENFILENAMEW the host fills.
 struct OpenFileRequest {
@@ -61,7 +66,11 @@ private:
     std::vector<FileFilter> fileTypes_;
     std::u16string defaultExtension_;
     std::u16string fileName_;
+#ifdef _WIN32
+    std::u16string folder_;
+#else
     std::string folder_;  // POSIX
+#endif
     bool overwritePrompt_ = true;
     std::u16string chosenPath_;
 };

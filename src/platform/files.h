@@ -4,14 +4,19 @@
 #include <cstdint>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10u;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80u;
+#endif
+
 namespace quorva::platform {
 
 // An open file or directory. A descriptor on Linux, a HANDLE on Windows.
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle INVALID_FILE_HANDLE = -1;
-inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10u;
-inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80u;
 
 enum class FileAccess {
     ReadAttributes,  // FILE_READ_ATTRIBUTES with FILE_FLAG_BACKUP_SEMANTICS: folders open too

@@ -1,20 +1,17 @@
 // The main window and the UI thread's message loop, in the shape of Win32: a window
 // procedure, posted messages with wParam/lParam, one-shot restartable timers by id,
-// placement, style bits and full screen. On Linux the GLib main context is the loop and
-// the visible window is the browser's, which attaches itself as a BrowserWindow.
+// placement, style bits and full screen. On Windows a Window pointer is the HWND. On Linux
+// the GLib main context is the loop and the visible window is the browser's, which
+// attaches itself as a BrowserWindow.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace quorva::platform {
-
-class Window;
-using WParam = std::uintptr_t;
-using LParam = std::intptr_t;
-using LResult = std::intptr_t;
-using WindowProc = LResult (*)(Window* window, unsigned message, WParam wParam, LParam lParam);
-
+#ifdef _WIN32
+#include <windows.h>
+#else
+// The system's names and values, global as windows.h makes them.
 inline constexpr unsigned WM_DESTROY = 0x0002;
 inline constexpr unsigned WM_SIZE = 0x0005;
 inline constexpr unsigned WM_SETFOCUS = 0x0007;
@@ -27,18 +24,12 @@ inline constexpr unsigned WM_DPICHANGED = 0x02E0;
 inline constexpr unsigned WM_APPCOMMAND = 0x0319;
 inline constexpr unsigned WM_APP = 0x8000;
 
-inline constexpr WParam SIZE_RESTORED = 0;
-inline constexpr WParam SIZE_MINIMIZED = 1;
-inline constexpr WParam SIZE_MAXIMIZED = 2;
+inline constexpr std::uintptr_t SIZE_RESTORED = 0;
+inline constexpr std::uintptr_t SIZE_MINIMIZED = 1;
+inline constexpr std::uintptr_t SIZE_MAXIMIZED = 2;
 
 inline constexpr unsigned APPCOMMAND_BROWSER_BACKWARD = 1;
 inline constexpr unsigned APPCOMMAND_BROWSER_FORWARD = 2;
-// GET_APPCOMMAND_LPARAM: bits 16 to 27 of lParam.
-constexpr unsigned appCommandOf(LParam lParam) {
-    return static_cast<unsigned>((static_cast<std::uint64_t>(lParam) >> 16) & 0x0FFFu);
-}
-// MAKELPARAM(0, command) as the system builds it for WM_APPCOMMAND.
-constexpr LParam appCommandLParam(unsigned command) { return static_cast<LParam>(command) << 16; }
 
 inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000u;
 inline constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000u;
@@ -59,6 +50,24 @@ inline constexpr unsigned SWP_NOZORDER = 0x0004;
 inline constexpr unsigned SWP_NOACTIVATE = 0x0010;
 inline constexpr unsigned SWP_FRAMECHANGED = 0x0020;
 inline constexpr unsigned SWP_NOOWNERZORDER = 0x0200;
+
+inline constexpr std::uint32_t WPF_RESTORETOMAXIMIZED = 0x0002;
+#endif
+
+namespace quorva::platform {
+
+class Window;
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+using WindowProc = LResult (*)(Window* window, unsigned message, WParam wParam, LParam lParam);
+
+// GET_APPCOMMAND_LPARAM: bits 16 to 27 of lParam.
+constexpr unsigned appCommandOf(LParam lParam) {
+    return static_cast<unsigned>((static_cast<std::uint64_t>(lParam) >> 16) & 0x0FFFu);
+}
+// MAKELPARAM(0, command) as the system builds it for WM_APPCOMMAND.
+constexpr LParam appCommandLParam(unsigned command) { return static_cast<LParam>(command) << 16; }
 
 struct Point {
     int x = 0;
@@ -83,8 +92,6 @@ struct MinMaxInfo {
     Point maxTrackSize;
 };
 
-inline constexpr std::uint32_t WPF_RESTORETOMAXIMIZED = 0x0002;
-
 // WINDOWPLACEMENT: 44 bytes on Windows, whose size the length member carries.
 struct WindowPlacement {
     std::uint32_t length = 44;
@@ -101,6 +108,7 @@ struct Message {
     LParam lParam = 0;
 };
 
+#ifndef _WIN32
 // What the browser's own window does with the host's window requests. Attached once the
 // browser runs; until then the platform window keeps the state alone.
 class BrowserWindow {
@@ -113,6 +121,7 @@ public:
     virtual void setFullScreen(bool fullScreen) = 0;
     virtual void setDarkTitleBar(bool dark) = 0;
 };
+#endif
 
 struct WindowClass {
     std::u16string className;
@@ -120,7 +129,8 @@ struct WindowClass {
     std::uint32_t background = 0;  // COLORREF 0x00BBGGRR
 };
 
-// Is there a display to show windows and dialogs on? Decided once, when the UI starts.
+// Is there a display to show windows and dialogs on? Decided once, when the UI starts;
+// always on Windows.
 bool hasDisplay();
 
 // OleInitialize's place: brings up the toolkit when a display exists. False on failure.
@@ -168,22 +178,28 @@ void setWindowPos(Window* window, int x, int y, int width, int height, unsigned 
 Rect monitorRect(Window* window);
 // DwmSetWindowAttribute(DWMWA_USE_IMMERSIVE_DARK_MODE).
 void setDarkTitleBar(Window* window, bool dark);
-bool darkTitleBar(Window* window);
 void setWindowTitle(Window* window, const std::u16string& title);
 std::u16string windowTitle(Window* window);
 
+#ifndef _WIN32
+// The title-bar theme last set.
+bool darkTitleBar(Window* window);
 // The browser's window reports through these; on Windows the system does it.
 void attachBrowserWindow(Window* window, BrowserWindow* browser);
 // The user resized, minimised or restored the browser window: placement and WM_SIZE follow.
 // bounds: the window's rectangle for SW_SHOWNORMAL (held to the minimum tracking size, the
 // browser told so), the maximised rectangle for SW_SHOWMAXIMIZED; unused when minimised.
 void browserWindowResized(Window* window, const Rect& bounds, int showCmd);
+#endif
 
-// Files dropped on the window arrive as WM_DROPFILES with a drop handle in wParam.
+// Files dropped on the window arrive as WM_DROPFILES with a drop handle in wParam (the
+// system's HDROP on Windows).
 struct DropHandle;
+#ifndef _WIN32
 // Posts WM_DROPFILES carrying these paths (Windows form); false when the window is gone or
 // does not accept files. A drop still queued when its window is destroyed is freed.
 bool postDroppedFiles(Window* window, std::vector<std::u16string> paths);
+#endif
 // DragQueryFileW: the path of file `index`; empty past the end.
 std::u16string dragQueryFile(DropHandle* drop, unsigned index);
 unsigned dragFileCount(DropHandle* drop);

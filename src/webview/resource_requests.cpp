@@ -24,7 +24,7 @@ RequestContext contextOf(COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
 std::optional<std::u16string> originHeader(ICoreWebView2WebResourceRequest* request) {
     ComRef<ICoreWebView2HttpRequestHeaders> headers;
     if (FAILED(request->get_Headers(headers.put())) || !headers) return std::nullopt;
-    return comString([&](LPWSTR* value) { return headers->GetHeader(u"Origin", value); });
+    return comString([&](LPWSTR* value) { return headers->GetHeader(platform::wide(u"Origin"), value); });
 }
 
 void answer(ICoreWebView2Environment* environment, Args* args) {

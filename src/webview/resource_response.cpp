@@ -44,7 +44,8 @@ void setResourceResponse(ICoreWebView2Environment* environment, ICoreWebView2Web
                                       static_cast<UINT>(body.size()));
     if (!stream) return;
     ComRef<ICoreWebView2WebResourceResponse> response;
-    environment->CreateWebResourceResponse(stream.get(), status, reason, headers.c_str(), response.put());
+    environment->CreateWebResourceResponse(stream.get(), status, platform::wide(reason),
+                                           platform::wide(headers), response.put());
     if (response) args->put_Response(response.get());
 }
 

@@ -38,7 +38,8 @@ TEST_F(PresentationTest, FullScreenCoversTheMonitorAndComesBack) {
 
     toggleFullScreen();
     EXPECT_FALSE(app.fullScreen);
-    EXPECT_EQ(windowStyle(app.window), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+    EXPECT_EQ(windowStyle(app.window) & (WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN),
+              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
     WindowPlacement placement;
     ASSERT_TRUE(windowPlacement(app.window, placement));
     EXPECT_EQ(placement.normalPosition, (Rect{40, 30, 1300, 890}));
@@ -54,6 +55,8 @@ TEST_F(PresentationTest, LeavingFullScreenGivesBackAMaximisedWindow) {
     EXPECT_EQ(placement.normalPosition, (Rect{40, 30, 1300, 890}));
 }
 
+// Only the stand-in can tell the title bar's theme back; DWM takes it without a reading.
+#ifndef _WIN32
 TEST_F(PresentationTest, TitleBarFollowsDarkModeBothWays) {
     app.settings = {{"darkMode", true}};
     applySettings();
@@ -62,6 +65,7 @@ TEST_F(PresentationTest, TitleBarFollowsDarkModeBothWays) {
     applySettings();
     EXPECT_FALSE(darkTitleBar(app.window));
 }
+#endif
 
 }  // namespace
 }  // namespace quorva

@@ -7,6 +7,7 @@
 
 #include "actions/window_messages.h"
 #include "platform/window.h"
+#include "support/notice_window.h"
 #include "support/volumes.h"
 
 namespace quorva {
@@ -15,74 +16,27 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-// A window that records change notices; the loop runs until one arrives or a quiet period
-// passes without any.
 class DocumentWatcherTest : public ::testing::Test {
 protected:
-    static constexpr std::uintptr_t QUIET_TIMER = 1;
+    void SetUp() override { volumes.write("c/docs/a.md", "# a"); }
+    void TearDown() override { watcher.stop(); }
 
-    static inline std::vector<WParam> notices;
-    static inline bool waiting = false;
-
-    // Ends the loop once, however many notices a save produces.
-    static void stopWaiting() {
-        if (!waiting) return;
-        waiting = false;
-        postQuitMessage(0);
-    }
-
-    static LResult procedure(Window* window, unsigned message, WParam wParam, LParam) {
-        if (message == WM_APP_DOCUMENT_CHANGED) {
-            notices.push_back(wParam);
-            stopWaiting();
-        } else if (message == WM_TIMER) {
-            killTimer(window, QUIET_TIMER);
-            stopWaiting();
-        }
-        return 0;
-    }
-
-    void SetUp() override {
-        notices.clear();
-        registerWindowClass({u"Test.Watcher", procedure, 0});
-        window = createWindow(0, u"Test.Watcher", u"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600);
-        volumes.write("c/docs/a.md", "# a");
-    }
-
-    void TearDown() override {
-        watcher.stop();
-        destroyWindow(window);
-        postQuitMessage(0);
-        runMessageLoop();
-    }
-
-    // Waits for the next notice; false when `milliseconds` pass without one.
-    bool nextNotice(unsigned milliseconds = 5000) {
-        std::size_t before = notices.size();
-        waiting = true;
-        setTimer(window, QUIET_TIMER, milliseconds);
-        runMessageLoop();
-        killTimer(window, QUIET_TIMER);
-        return notices.size() > before;
-    }
+    bool nextNotice(unsigned milliseconds = 5000) { return noticeWindow.nextNotice(milliseconds); }
 
     fs::path docs() const { return volumes.root() / "c" / "docs"; }
 
     // The thread opens the folder on its own time: touch the document until the watch
     // answers, then let the rest of that save's notices pass.
     void waitUntilArmed(std::string_view relative) {
-        bool armed = false;
-        for (int attempt = 0; attempt < 50 && !armed; ++attempt) {
-            volumes.write(relative, "touch " + std::to_string(attempt));
-            armed = nextNotice(100);
-        }
-        ASSERT_TRUE(armed) << "the watch never answered";
-        while (nextNotice(200)) {}
-        notices.clear();
+        ASSERT_TRUE(noticeWindow.waitUntilArmed(
+            [&](int attempt) { volumes.write(relative, "touch " + std::to_string(attempt)); }))
+            << "the watch never answered";
     }
 
     test::TestVolumes volumes;
-    Window* window = nullptr;
+    test::NoticeWindow noticeWindow{WM_APP_DOCUMENT_CHANGED};
+    Window* window = noticeWindow.window;
+    std::vector<WParam>& notices = test::NoticeWindow::notices;
     DocumentWatcher watcher{WM_APP_DOCUMENT_CHANGED};
 };
 

@@ -43,7 +43,7 @@ public:
             postQuitMessage(-1);
         }
         if (onMessage) onMessage(window, message, wParam, lParam);
-        return 0;
+        return defWindowProc(window, message, wParam, lParam);
     }
 
     static std::vector<Received> received(Window* window, unsigned message) {

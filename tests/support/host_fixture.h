@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         resetAppState();
         platform::registerWindowClass({u"Test.Host", windowProc, 0});
-        app.window = platform::createWindow(platform::WS_EX_ACCEPTFILES, u"Test.Host", u"Kestrune",
-                                            platform::WS_OVERLAPPEDWINDOW | platform::WS_CLIPCHILDREN, 10,
+        app.window = platform::createWindow(WS_EX_ACCEPTFILES, u"Test.Host", u"Kestrune",
+                                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 10,
                                             10, 1260, 860);
         controller.webView = &webView;
         app.environment = &environment;

@@ -5,11 +5,16 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+inline constexpr unsigned CP_UTF8 = 65001;
+inline constexpr unsigned MB_ERR_INVALID_CHARS = 0x8;
+#endif
+
 namespace quorva {
 
-inline constexpr unsigned CP_UTF8 = 65001;
 inline constexpr unsigned CP_SHIFT_JIS = 932;
-inline constexpr unsigned MB_ERR_INVALID_CHARS = 0x8;
 
 // Bytes in `codePage` (CP_UTF8 or CP_SHIFT_JIS) to UTF-16. Empty for empty input, for any
 // other code page, and, with MB_ERR_INVALID_CHARS, for input holding an invalid sequence.

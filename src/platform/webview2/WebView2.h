@@ -7,6 +7,13 @@
 #pragma once
 #include "platform/com.h"
 
+#ifdef _WIN32
+#include <WebView2.h>
+
+using CreateCoreWebView2EnvironmentWithOptionsFunction =
+    decltype(&::CreateCoreWebView2EnvironmentWithOptions);
+#else
+
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
 struct ICoreWebView2Environment;
@@ -354,3 +361,4 @@ using CreateCoreWebView2EnvironmentWithOptionsFunction = HRESULT (*)(
     LPCWSTR browserExecutableFolder, LPCWSTR userDataFolder,
     ICoreWebView2EnvironmentOptions* environmentOptions,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler);
+#endif

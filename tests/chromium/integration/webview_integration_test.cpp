@@ -457,13 +457,13 @@ TEST_F(ChromiumWebView, HostKeysAndMouseButtonsReachTheHostNotThePage) {
                       page);
     ASSERT_TRUE(TestHost::runUntil([&] {
         for (const auto& message : host->windowMessages)
-            if (message.message == platform::WM_APPCOMMAND) return true;
+            if (message.message == WM_APPCOMMAND) return true;
         return false;
     }));
     for (const auto& message : host->windowMessages) {
-        if (message.message == platform::WM_APPCOMMAND) {
+        if (message.message == WM_APPCOMMAND) {
             EXPECT_EQ(platform::appCommandOf(message.lParam),
-                      platform::APPCOMMAND_BROWSER_BACKWARD);
+                      APPCOMMAND_BROWSER_BACKWARD);
         }
     }
     EXPECT_EQ(host->execute(u"location.href"), u"\"https://app.kestrune.invalid/index.html#part\"");
@@ -613,7 +613,7 @@ TEST_F(ChromiumLifetime, PageGoneClosesTheHostWindow) {
     EXPECT_TRUE(TestHost::runUntil([&] {
         return std::any_of(
             host.windowMessages.begin(), host.windowMessages.end(),
-            [](const platform::Message& m) { return m.message == platform::WM_CLOSE; });
+            [](const platform::Message& m) { return m.message == WM_CLOSE; });
     }));
     EXPECT_EQ(host.processFailures, 0);
 }
