@@ -10,23 +10,15 @@ packages=(
   g++-mingw-w64-x86-64-posix googletest nlohmann-json3-dev
   wine wine64 xvfb xauth
 )
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-# The page bundle is built by Node.js, as in the Linux build.
-command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# Node.js comes with them: it builds the page bundle, as in the Linux build.
+bash scripts/install-packages.sh "${packages[@]}"
 
 if [ ! -f build-windows/build.ninja ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Optimised as the Linux build (-O2), without its debug information.
   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${launcher[@]}"
 fi
 cmake --build build-windows --target kestrune
 
