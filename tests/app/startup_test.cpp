@@ -12,9 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string M1 =
+const std::string NOT_A_LOCAL_FOLDER =
     "Kestrune: Kestrune 本体は Windows のローカルフォルダーに展開してください。\nWSL 内の文書は、その場所から開けます。\n";
-const std::string M3 = "Kestrune: assets フォルダーが見つかりません。ZIP をすべて展開してから起動してください。\n";
+const std::string NO_ASSETS = "Kestrune: assets フォルダーが見つかりません。ZIP をすべて展開してから起動してください。\n";
 // With no browser to start, the app tells the user and closes by itself once its folders
 // are decided, which is all these tests need of it.
 const std::string NO_RUNTIME = "Kestrune: WebView2 Runtime が見つからないか、初期化できません。";
@@ -52,7 +52,7 @@ TEST_F(StartupTest, RefusesToRunFromInsideWsl) {
     dir.write("app/volumes.json", R"({"wsl": {"Ubuntu": ")" + dir.path().string() + R"("}})");
     test::AppRun result = run();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.standardError, M1);
+    EXPECT_EQ(result.standardError, NOT_A_LOCAL_FOLDER);
     EXPECT_FALSE(fs::exists(dir.path() / "xdg" / "Quorvane"));
 }
 
@@ -63,14 +63,14 @@ TEST_F(StartupTest, RefusesAssetsThatLinkIntoWsl) {
     dir.write("app/volumes.json", R"({"wsl": {"Ubuntu": ")" + (dir.path() / "wsl").string() + R"("}})");
     test::AppRun result = run();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.standardError, M1);
+    EXPECT_EQ(result.standardError, NOT_A_LOCAL_FOLDER);
 }
 
 TEST_F(StartupTest, MissingAssetsShowsTheWindowThenEndsCleanly) {
     fs::remove_all(appDir() / "assets");
     test::AppRun result = run();
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.standardError, M3);
+    EXPECT_EQ(result.standardError, NO_ASSETS);
 }
 
 TEST_F(StartupTest, PortableMarkerFileOrFolderKeepsDataBesideTheExecutable) {
@@ -114,7 +114,7 @@ TEST_F(StartupTest, DataFileInsteadOfFolderEndsWithM1) {
     dir.write("app/data", "not a folder");
     test::AppRun result = run();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.standardError, M1);
+    EXPECT_EQ(result.standardError, NOT_A_LOCAL_FOLDER);
 }
 
 TEST_F(StartupTest, ReadOnlyPortableFolderFallsBackToThePerUserFolder) {

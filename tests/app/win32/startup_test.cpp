@@ -16,10 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::narrow;
 
-const std::u16string M1 =
+const std::u16string NOT_A_LOCAL_FOLDER =
     u"Kestrune 本体は Windows のローカルフォルダーに展開してください。\nWSL 内の文書は、その場所から開けます。";
-const std::u16string M2 = u"設定フォルダーを作成できません。書き込み可能な場所に展開してください。";
-const std::u16string M3 = u"assets フォルダーが見つかりません。ZIP をすべて展開してから起動してください。";
+const std::u16string NO_DATA_FOLDER = u"設定フォルダーを作成できません。書き込み可能な場所に展開してください。";
+const std::u16string NO_ASSETS = u"assets フォルダーが見つかりません。ZIP をすべて展開してから起動してください。";
 
 // Points the user's Local AppData somewhere else for one scope, as a redirected profile
 // folder does.
@@ -105,7 +105,7 @@ TEST_F(Win32StartupTest, RunFromAShareOrWslIsRefusedWithM1) {
         const test::AppRun run = test::runAndAnswer(share + below);
         ASSERT_TRUE(run.started) << narrow(share);
         const test::SeenBox box = onlyBox(run);
-        EXPECT_EQ(box.text, M1);
+        EXPECT_EQ(box.text, NOT_A_LOCAL_FOLDER);
         EXPECT_EQ(box.ownerClass, u"");
         EXPECT_EQ(run.exitCode, 1u);
     }
@@ -120,7 +120,7 @@ TEST_F(Win32StartupTest, NoDataFolderAnywhereIsRefusedWithM2) {
     const LocalAppDataRedirect redirect(dir / u"missing\\Local");
     const test::AppRun run = test::runAndAnswer(executable());
     const test::SeenBox box = onlyBox(run);
-    EXPECT_EQ(box.text, M2);
+    EXPECT_EQ(box.text, NO_DATA_FOLDER);
     EXPECT_EQ(box.ownerClass, u"");
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_FALSE(fs::exists(fs::path(dir / u"missing")));
@@ -130,7 +130,7 @@ TEST_F(Win32StartupTest, MissingAssetsShowM3OverTheWindowAndEndNormally) {
     dir.write(u"app\\portable.txt", "");
     const test::AppRun run = test::runAndAnswer(executable());
     const test::SeenBox box = onlyBox(run);
-    EXPECT_EQ(box.text, M3);
+    EXPECT_EQ(box.text, NO_ASSETS);
     EXPECT_EQ(box.ownerClass, u"Kestrune.MainWindow");
     EXPECT_EQ(run.exitCode, 0u);
     // The folders were decided before the window came up.
