@@ -26,6 +26,15 @@ const woff2Only = {
 
 const ENTRIES = { app: 'src/main.js' };
 
+// The worker's math module, built apart and loaded at run time from beside the worker.
+const WORKER_MATH = 'chunks/worker-typeset-math.js';
+const workerMath = {
+  name: 'worker-math',
+  setup(build) {
+    build.onResolve({ filter: /\/typeset-math\.js$/ }, (args) => (args.kind === 'dynamic-import' ? { path: `./${WORKER_MATH}`, external: true } : undefined));
+  },
+};
+
 // The chunks the entries import statically are listed in index.html, so that the browser
 // fetches them beside the entries instead of after them.
 async function writeIndex(app) {
@@ -59,14 +68,20 @@ await Promise.all([
     format: 'iife',
     outdir: out,
   }),
-  // KaTeX is its own chunk: the worker loads it only for documents that start with math.
+  // The worker in one file: a shared chunk would cost it a round trip before it can start.
   esbuild.build({
     ...common,
     entryPoints: { 'render-worker': 'src/render/worker.js' },
     format: 'esm',
-    splitting: true,
     outdir: out,
-    chunkNames: 'chunks/worker-[name]-[hash]',
+    plugins: [workerMath],
+  }),
+  // KaTeX on its own: the worker loads it only for documents that start with math.
+  esbuild.build({
+    ...common,
+    entryPoints: { [WORKER_MATH.slice(0, -3)]: 'src/render/markdown/typeset-math.js' },
+    format: 'esm',
+    outdir: out,
   }),
   esbuild.build({
     ...common,

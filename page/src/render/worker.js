@@ -1,5 +1,5 @@
 import { startMarkdown } from './markdown/pipeline.js';
-import { warmUp } from './markdown/warm-up.js';
+import { WARM_UP_SAMPLES, warmUp } from './markdown/warm-up.js';
 
 // Parses Markdown off the page's thread. It renders a piece only when the page
 // asks: a worker racing ahead competes with the page for two cores. The last
@@ -46,9 +46,12 @@ function start(data, typesetMath) {
 }
 
 // Only while nothing was asked for yet: a document that came first does not wait for it.
-setTimeout(() => {
-  if (latest === 0 && !jobs.size) warmUp(startMarkdown);
-}, 0);
+function warmUpFrom(index) {
+  if (latest !== 0 || jobs.size || index >= WARM_UP_SAMPLES.length) return;
+  warmUp(startMarkdown, WARM_UP_SAMPLES[index]);
+  setTimeout(() => warmUpFrom(index + 1), 0);
+}
+setTimeout(() => warmUpFrom(0), 0);
 
 self.onmessage = ({ data }) => {
   const { type, job } = data;
