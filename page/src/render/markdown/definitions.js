@@ -1,3 +1,5 @@
+import { lineAt } from './lines.js';
+
 // Where link reference and footnote definitions may be, found by a cheap scan
 // of the source, so a piece can be rendered before the whole document is
 // parsed unless it uses a label that is defined further down. The scan is
@@ -10,18 +12,21 @@ function normalize(label) {
   return label.trim().replace(/\s+/g, ' ').toLowerCase().toUpperCase();
 }
 
-// label -> last line where it may be defined. Walks line starts: a regex over
-// megabytes costs more than the first screen may.
+// label -> last line where it may be defined. Only lines holding "]:" can define, so
+// the scan jumps from one to the next: walking every line of megabytes costs more than
+// the first screen may.
 export function scanDefinitions(source, lineStarts) {
   const found = new Map();
-  for (let line = 0; line < lineStarts.length - 1; line++) {
-    let at = lineStarts[line];
-    while (LINE_PREFIX.has(source[at])) at++;
-    if (source[at] !== '[') continue;
+  for (let at = source.indexOf(']:'); at !== -1;) {
+    const line = lineAt(lineStarts, at);
+    let start = lineStarts[line];
+    while (LINE_PREFIX.has(source[start])) start++;
     const end = lineStarts[line + 1] - 1;
-    const text = source.slice(lineStarts[line], end);
-    const match = DEFINITION.exec(text);
-    if (match) found.set(normalize(match[1]), line);
+    if (source[start] === '[') {
+      const match = DEFINITION.exec(source.slice(lineStarts[line], end));
+      if (match) found.set(normalize(match[1]), line);
+    }
+    at = source.indexOf(']:', end);
   }
   return found;
 }

@@ -1,8 +1,12 @@
-// Line starts of a source, for turning character budgets into line numbers.
+// Line starts of a source, for turning character budgets into line numbers. Counted
+// first, so the starts of a big document go straight into a typed array of their size.
 export function lineStartsOf(source) {
-  const starts = [0];
-  for (let at = source.indexOf('\n'); at !== -1; at = source.indexOf('\n', at + 1)) starts.push(at + 1);
-  starts.push(source.length + 1);
+  let lines = 1;
+  for (let at = source.indexOf('\n'); at !== -1; at = source.indexOf('\n', at + 1)) lines++;
+  const starts = new Uint32Array(lines + 1);
+  let line = 1;
+  for (let at = source.indexOf('\n'); at !== -1; at = source.indexOf('\n', at + 1)) starts[line++] = at + 1;
+  starts[line] = source.length + 1;
   return starts;
 }
 
