@@ -27,11 +27,11 @@ const woff2Only = {
 const ENTRIES = { app: 'src/main.js' };
 
 // The worker's math module, built apart and loaded at run time from beside the worker.
-const WORKER_MATH = 'chunks/worker-typeset-math.js';
+const WORKER_MATH = 'chunks/worker-typeset-math';
 const workerMath = {
   name: 'worker-math',
   setup(build) {
-    build.onResolve({ filter: /\/typeset-math\.js$/ }, (args) => (args.kind === 'dynamic-import' ? { path: `./${WORKER_MATH}`, external: true } : undefined));
+    build.onResolve({ filter: /\/typeset-math\.js$/ }, (args) => (args.kind === 'dynamic-import' ? { path: `./${WORKER_MATH}.js`, external: true } : undefined));
   },
 };
 
@@ -79,7 +79,7 @@ await Promise.all([
   // KaTeX on its own: the worker loads it only for documents that start with math.
   esbuild.build({
     ...common,
-    entryPoints: { [WORKER_MATH.slice(0, -3)]: 'src/render/markdown/typeset-math.js' },
+    entryPoints: { [WORKER_MATH]: 'src/render/markdown/typeset-math.js' },
     format: 'esm',
     outdir: out,
   }),

@@ -5,7 +5,6 @@ import { lineAt } from './lines.js';
 // parsed unless it uses a label that is defined further down. The scan is
 // generous (a false find only makes the parser read ahead).
 const DEFINITION = /^[ \t>*+\-\d.)]*\[((?:[^\[\]\\\n]|\\.){1,999})\]:/;
-const LINE_PREFIX = new Set([' ', '\t', '>', '*', '+', '-', '.', ')', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9']);
 const LABEL = /\[((?:[^\[\]\\\n]|\\.){1,999})\]/g;
 
 function normalize(label) {
@@ -19,13 +18,9 @@ export function scanDefinitions(source, lineStarts) {
   const found = new Map();
   for (let at = source.indexOf(']:'); at !== -1;) {
     const line = lineAt(lineStarts, at);
-    let start = lineStarts[line];
-    while (LINE_PREFIX.has(source[start])) start++;
     const end = lineStarts[line + 1] - 1;
-    if (source[start] === '[') {
-      const match = DEFINITION.exec(source.slice(lineStarts[line], end));
-      if (match) found.set(normalize(match[1]), line);
-    }
+    const match = DEFINITION.exec(source.slice(lineStarts[line], end));
+    if (match) found.set(normalize(match[1]), line);
     at = source.indexOf(']:', end);
   }
   return found;
