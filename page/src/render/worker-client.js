@@ -1,4 +1,5 @@
 import { BOOT } from '../boot-handoff.js';
+import { loadMathFonts } from './math-view.js';
 import { startRenderWorker } from './worker-start.js';
 
 // The page's side of the render worker: one worker for the page's lifetime,
@@ -26,6 +27,10 @@ function ensureWorker() {
   if (worker) return worker;
   worker = takeBootWorker() ?? startRenderWorker();
   worker.onmessage = ({ data }) => {
+    if (data.type === 'typesetting') {
+      loadMathFonts();
+      return;
+    }
     const settle = waiting.get(data.job);
     if (!settle) return;
     waiting.delete(data.job);

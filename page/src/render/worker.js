@@ -51,7 +51,9 @@ function warmUpFrom(index) {
   warmUp(startMarkdown, WARM_UP_SAMPLES[index]);
   setTimeout(() => warmUpFrom(index + 1), 0);
 }
-setTimeout(() => warmUpFrom(0), 0);
+// What the page sent while this script loaded is queued only once it has run, behind
+// anything this script queued itself: the second hop lets a waiting document go first.
+setTimeout(() => setTimeout(() => warmUpFrom(0), 0), 0);
 
 self.onmessage = ({ data }) => {
   const { type, job } = data;
@@ -63,6 +65,8 @@ self.onmessage = ({ data }) => {
         start(data, null);
         return;
       }
+      // The page loads the formulas' fonts meanwhile, so the first piece is laid out once.
+      self.postMessage({ type: 'typesetting', job });
       loading.then((typesetMath) => {
         if (latest !== job) return;
         try {

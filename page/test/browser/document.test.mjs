@@ -44,7 +44,19 @@ describe('showing documents', () => {
     await session.show({ content: `# Plain\n\n${filler(40)}` });
     assert.equal(loaded(/typeset-math/), false, 'KaTeX for a document without formulas');
     assert.equal(loaded(/\/common-/), false, 'the highlighter for a document without code');
+    assert.equal(loaded(/fonts\/KaTeX/), false, 'formula fonts for a document without formulas');
 
+    // Text in a formula face still loading is hidden: the faces are asked for before the
+    // typeset formulas go in, not by the layout that finds them.
+    await session.page.evaluate(() => {
+      const observer = new MutationObserver(() => {
+        if (!document.querySelector('[data-ui="document"] .katex')) return;
+        observer.disconnect();
+        const main = [...document.fonts].find((face) => face.family === 'KaTeX_Main' && face.style === 'normal' && face.weight === '400');
+        window.__mainFaceWhenTypeset = main?.status;
+      });
+      observer.observe(document.querySelector('[data-ui="document"]'), { childList: true, subtree: true });
+    });
     await session.show({ content: '# Sums\n\nInline $a^2 + b^2$ here.\n\n$$\n\\sum_{i=1}^n i\n$$\n\n```js\nconst x = 1;\n```\n' });
     const shown = await session.page.evaluate(() => ({
       typeset: document.querySelectorAll('[data-ui="document"] .katex').length,
@@ -52,6 +64,7 @@ describe('showing documents', () => {
     }));
     assert.deepEqual(shown, { typeset: 2, tex: 0 });
     assert.equal(loaded(/worker-typeset-math/), true);
+    assert.notEqual(await session.page.evaluate(() => window.__mainFaceWhenTypeset), 'unloaded');
     await waitUntil('the code to be highlighted', () => session.page.evaluate(
       () => document.querySelector('[data-ui="document"] code.hljs .hljs-keyword')?.textContent === 'const'));
   });
