@@ -7,9 +7,11 @@ import { startJob } from './worker-client.js';
 // Puts a Markdown document on screen: the first piece at once, the rest in
 // chunks between frames. Each chunk is a wrapper with content-visibility:
 // auto, so chunks off screen cost neither layout nor paint.
-// About two screens of text: enough to fill the first one, small enough to show at once.
-const FIRST_PIECE_CHARS = 12 * 1024;
+// About a screen of text: the first paint waits for little. The pieces after it grow to
+// their full size, so whatever of the first screen it left empty follows soon.
+const FIRST_PIECE_CHARS = 4 * 1024;
 const PIECE_CHARS = 128 * 1024;
+const PIECE_GROWTH = 4;
 
 function parseUnits(units, context) {
   const fragment = document.createDocumentFragment();
@@ -144,7 +146,9 @@ function createPlacer(root, old, context, result) {
 export async function renderMarkdownInto(root, text, context, { signal, onFirstScreen, previous }) {
   // A new version's first piece takes all it can: naming unchanged chunks costs nothing,
   // and the edit goes in without waiting for another round and a frame.
-  const job = startJob(text, context, previous ? PIECE_CHARS : FIRST_PIECE_CHARS, previous?.job);
+  let chars = previous ? PIECE_CHARS : FIRST_PIECE_CHARS;
+  const job = startJob(text, context, chars, previous?.job);
+  const nextPiece = () => job.next(chars = Math.min(PIECE_CHARS, chars * PIECE_GROWTH));
   const cancel = () => job.cancel();
   signal?.addEventListener('abort', cancel, { once: true });
   try {
@@ -166,12 +170,12 @@ export async function renderMarkdownInto(root, text, context, { signal, onFirstS
     onFirstScreen?.();
     await afterNextFrame();
     signal?.throwIfAborted();
-    let pending = job.next(PIECE_CHARS);
+    let pending = nextPiece();
     while (pending) {
       const { piece } = await pending;
       signal?.throwIfAborted();
       // The worker prepares the next piece while this one goes in.
-      pending = piece && !piece.done ? job.next(PIECE_CHARS) : null;
+      pending = piece && !piece.done ? nextPiece() : null;
       pending?.catch(() => {});
       for (const chunk of piece?.chunks ?? []) {
         placer.place(chunk);

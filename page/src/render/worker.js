@@ -10,10 +10,12 @@ let last = null;
 // The job a start was last asked for: a start that waited for KaTeX runs only if still wanted.
 let latest = 0;
 
-// Only the first piece's formulas are typeset here (later ones travel as TeX), so
+// Only the first screens' formulas are typeset here (later ones travel as TeX), so
 // KaTeX, half of this worker's script, loads only when the document starts with math.
 const MATH_NEAR_START = /\$|^ {0,3}(?:`{3,}|~{3,})[ \t]*math/m;
 const MATH_SCAN_CHARS = 64 * 1024;
+// About the first three screens, whichever pieces they come in.
+const TYPESET_CHARS = 12 * 1024;
 let typesetter = null;
 
 function typesetterFor(text) {
@@ -40,7 +42,7 @@ function start(data, typesetMath) {
   jobs.clear();
   const previous = data.base !== undefined && last?.job === data.base ? last.memo : null;
   last = null;
-  const markdown = startMarkdown(data.text, { labels: data.labels, mark: data.mark, previous, typesetMath });
+  const markdown = startMarkdown(data.text, { labels: data.labels, mark: data.mark, previous, typesetMath, typesetChars: TYPESET_CHARS });
   jobs.set(job, markdown);
   send(job, markdown, markdown.nextPiece(data.chars), { frontMatter: markdown.frontMatter });
 }

@@ -111,3 +111,22 @@ test('a long footnote list comes in parts that go on with the numbering', () => 
   });
   assert.equal(before, count);
 });
+
+test('formulas are typeset through the first stretch of the source, whatever the pieces, and travel as TeX after it', () => {
+  const paragraph = (i) => `Paragraph ${i} holds $x_{${i}}$ among enough words to take some room.`;
+  const markdown = Array.from({ length: 1000 }, (_, i) => paragraph(i)).join('\n\n');
+  const job = startMarkdown(markdown, { typesetMath: (tex) => `<b class="typeset">${tex}</b>`, typesetChars: 6000 });
+  const shown = [];
+  for (let chars = 1024, piece = job.nextPiece(chars); piece; piece = job.nextPiece(chars *= 4)) {
+    for (const unit of piece.chunks.flatMap((chunk) => chunk.units)) {
+      for (const [, typeset, index] of unit.html.matchAll(/<(b class="typeset"|span class="math-inline")>x_\{(\d+)\}/g))
+        shown[Number(index)] = typeset.startsWith('b');
+    }
+  }
+  assert.equal(shown.length, 1000);
+  const firstTeX = shown.indexOf(false);
+  const offsetOf = (i) => markdown.indexOf(paragraph(i));
+  assert.ok(offsetOf(firstTeX) >= 6000, `TeX from ${offsetOf(firstTeX)}`);
+  assert.ok(offsetOf(firstTeX) < 6000 + 16 * 1024, `typeset up to ${offsetOf(firstTeX)}`);
+  assert.ok(shown.slice(firstTeX).every((typeset) => !typeset), 'typeset again after TeX');
+});

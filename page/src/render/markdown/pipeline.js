@@ -124,8 +124,9 @@ function planReuse(previous, source, lineStarts, labelsKey, mark) {
 
 // `mark`: the token the renderer puts on its own code blocks (see own-blocks.js).
 // `previous`: the memo() of the last version rendered, or null.
-// `typesetMath`: (tex, display) => HTML for the first piece's formulas; without it they stay TeX.
-export function startMarkdown(text, { labels = {}, mark = null, previous = null, typesetMath = null } = {}) {
+// `typesetMath`: (tex, display) => HTML for the formulas of the first `typesetChars` source
+// characters (give or take a chunk); without it, and past them, formulas stay TeX.
+export function startMarkdown(text, { labels = {}, mark = null, previous = null, typesetMath = null, typesetChars = Infinity } = {}) {
   shared ??= createMarkdown();
   const md = shared;
   const source = text.replace(/\r\n?/g, '\n').replace(/\0/g, '\uFFFD');
@@ -274,6 +275,8 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
     return { line: null, lines: 0, chars: size, units: [unit], headings: [] };
   }
 
+  // Source characters handed out so far, for where typesetting stops.
+  let passed = 0;
   const hasMore = () => keptFrom < keptTo ||
     (!converged && (!parsedAll() || next < units.length || (!footnotesDone && env.footnotes?.list?.length > 0)));
 
@@ -289,14 +292,15 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
       const chunks = [];
       let size = 0;
       while (size < chars) {
+        if (passed >= typesetChars) env.deferMath = true;
         // A new version's changed stretch is cut like the chunks it replaces, not by the piece.
         const chunk = nextChunk(plan ? CHUNK_CHARS : Math.min(CHUNK_CHARS, chars - size));
         if (!chunk) break;
         chunks.push(chunk);
         size += chunk.chars;
+        passed += chunk.chars;
       }
       if (!chunks.length) return null;
-      env.deferMath = true;
       return { chunks, done: !hasMore() };
     },
     // What the next version needs to render only what changed; once all was rendered.
