@@ -80,6 +80,20 @@ TEST(TextEncoding, NonAsciiAtEveryOffsetOfAnAsciiRun) {
     }
 }
 
+// Long input is converted through a buffer of a few thousand units: a pair, or a run of
+// ASCII, must come out whole on either side of wherever that buffer fills.
+TEST(TextEncoding, SequencesAroundEveryBufferBoundaryOfALongInput) {
+    for (size_t at = 2000; at < 2100; ++at) {
+        const std::string utf8 = std::string(at, 'a') + "\xF0\x9F\x98\x80\xE3\x81\x82" + std::string(at, 'b');
+        const std::u16string wide = std::u16string(at, u'a') + u"\U0001F600\u3042" + std::u16string(at, u'b');
+        EXPECT_EQ(toWide(utf8, CP_UTF8, MB_ERR_INVALID_CHARS), wide) << at;
+        const std::string sjis = std::string(at, 'a') + "\x82\xA0\xB1" + std::string(at, 'b');
+        EXPECT_EQ(toWide(sjis, CP_SHIFT_JIS, MB_ERR_INVALID_CHARS),
+                  std::u16string(at, u'a') + u"\u3042\uFF71" + std::u16string(at, u'b'))
+            << at;
+    }
+}
+
 TEST(TextEncoding, EveryScalarValueSurvivesTheRoundTrip) {
     std::u16string wide;
     size_t utf8Size = 0;

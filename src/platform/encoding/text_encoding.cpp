@@ -29,13 +29,6 @@ size_t asciiRun(const Unit* in, const Unit* end) {
     return at - in;
 }
 
-void widenAscii(const unsigned char*& in, const unsigned char* end, char16_t*& out) {
-    const size_t run = asciiRun(in, end);
-    for (size_t i = 0; i < run; ++i) out[i] = in[i];
-    in += run;
-    out += run;
-}
-
 // One multi-byte sequence starting at the non-ASCII byte `in`. On an ill-formed sequence
 // returns INVALID with `in` past its maximal subpart (at least the lead byte).
 char32_t decodeUtf8Sequence(const unsigned char*& in, const unsigned char* end) {
@@ -71,30 +64,65 @@ char32_t decodeUtf8Sequence(const unsigned char*& in, const unsigned char* end) 
     return code;
 }
 
-std::u16string utf8ToWide(std::string_view bytes, bool strict) {
+// Units go through a small block into a string reserved at their bound: each is written
+// once, and the string is never zero-filled first (filling megabytes of fresh pages costs
+// as much as decoding into them).
+class WideOutput {
+public:
     // Every unit takes at least one byte, so the input size bounds the output.
-    std::u16string wide(bytes.size(), u'\0');
+    explicit WideOutput(size_t bound) { wide.reserve(bound); }
+    char16_t* out = block;
+    // The units free in the block, at least two (a surrogate pair).
+    size_t room() {
+        if (block + BLOCK - out < 2) flush();
+        return block + BLOCK - out;
+    }
+    std::u16string take() {
+        flush();
+        return std::move(wide);
+    }
+
+private:
+    static constexpr size_t BLOCK = 2048;
+    void flush() {
+        wide.append(block, out);
+        out = block;
+    }
+    std::u16string wide;
+    char16_t block[BLOCK];
+};
+
+// The ASCII run at `in`, as much of it as fits in `output`'s block.
+void widenAscii(const unsigned char*& in, const unsigned char* end, WideOutput& output) {
+    const size_t room = output.room();
+    const size_t run = asciiRun(in, static_cast<size_t>(end - in) < room ? end : in + room);
+    for (size_t i = 0; i < run; ++i) output.out[i] = in[i];
+    in += run;
+    output.out += run;
+}
+
+std::u16string utf8ToWide(std::string_view bytes, bool strict) {
+    WideOutput output(bytes.size());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = in + bytes.size();
-    char16_t* out = wide.data();
     while (in != end) {
         if (*in < 0x80) {
-            widenAscii(in, end, out);
+            widenAscii(in, end, output);
             continue;
         }
         const char32_t code = decodeUtf8Sequence(in, end);
+        output.room();
         if (code == INVALID) {
             if (strict) return {};
-            *out++ = REPLACEMENT;
+            *output.out++ = REPLACEMENT;
         } else if (code >= 0x10000) {
-            *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+            *output.out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *output.out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
         } else {
-            *out++ = static_cast<char16_t>(code);
+            *output.out++ = static_cast<char16_t>(code);
         }
     }
-    wide.resize(out - wide.data());
-    return wide;
+    return output.take();
 }
 
 // The character of a lead and a trail byte, or 0 when Windows maps none.
@@ -106,34 +134,32 @@ char16_t shiftJisPair(unsigned char lead, unsigned char trail) {
 }
 
 std::u16string shiftJisToWide(std::string_view bytes, bool strict) {
-    // Every unit takes at least one byte, so the input size bounds the output.
-    std::u16string wide(bytes.size(), u'\0');
+    WideOutput output(bytes.size());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = in + bytes.size();
-    char16_t* out = wide.data();
     while (in != end) {
         if (*in < 0x80) {
-            widenAscii(in, end, out);
+            widenAscii(in, end, output);
             continue;
         }
+        output.room();
         const unsigned char lead = *in++;
         if (const char16_t single = SJIS_SINGLE_BYTE[lead - 0x80]) {
-            *out++ = single;
+            *output.out++ = single;
             continue;
         }
         const char16_t pair = in == end ? 0 : shiftJisPair(lead, *in);
         if (pair != 0) {
-            *out++ = pair;
+            *output.out++ = pair;
             ++in;
             continue;
         }
         if (strict) return {};
-        *out++ = REPLACEMENT;
+        *output.out++ = REPLACEMENT;
         // An ASCII byte is never swallowed by a broken pair, so line breaks and markup survive.
         if (in != end && *in >= 0x80) ++in;
     }
-    wide.resize(out - wide.data());
-    return wide;
+    return output.take();
 }
 
 // toUtf8 runs its encoder twice, as WideCharToMultiByte is called twice: into a counter
