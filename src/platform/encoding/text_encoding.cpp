@@ -71,6 +71,8 @@ class WideOutput {
 public:
     // Every unit takes at least one byte, so the input size bounds the output.
     explicit WideOutput(size_t bound) { wide.reserve(bound); }
+    WideOutput(const WideOutput&) = delete;
+    WideOutput& operator=(const WideOutput&) = delete;
     char16_t* out = block;
     // The units free in the block, at least two (a surrogate pair).
     size_t room() {
