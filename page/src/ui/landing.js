@@ -28,6 +28,10 @@ export class Landing {
       element, started: now, lastMove: now, gliding: behavior === 'smooth', lastTop: NaN, stalled: 0, left: null, frame: 0,
     };
     this.#hold = hold;
+    // The hold is the anchoring while it lasts. The browser's own picks a node of its
+    // choosing, which may lie below the target: a chunk growing between the two would then
+    // move view and target together, as a reader's scroll does.
+    this.#scroller.style.overflowAnchor = 'none';
     const step = this.#step(element);
     if (step === 0) hold.gliding = false;
     this.#scroller.scrollBy({ top: step, behavior });
@@ -42,6 +46,7 @@ export class Landing {
   release() {
     if (this.#hold) cancelAnimationFrame(this.#hold.frame);
     this.#hold = null;
+    this.#scroller.style.overflowAnchor = '';
   }
 
   // Whole pixels, rounded so the target's top ends at most a pixel below the view's top,
@@ -68,7 +73,7 @@ export class Landing {
       const here = this.#where(hold.element);
       // The view moved and the target moved with it, as with any scroll but ours: whoever
       // scrolled (the find bar, a restored place) has the view now. A chunk changing
-      // height moves the target alone; scroll anchoring moves the view alone.
+      // height moves the target alone.
       if (hold.left) {
         const scrolled = here.top - hold.left.top;
         if (Math.abs(scrolled) >= 1 && Math.abs(here.target - hold.left.target + scrolled) < 1) return this.release();
