@@ -127,6 +127,6 @@ test('formulas are typeset through the first stretch of the source, whatever the
   const firstTeX = shown.indexOf(false);
   const offsetOf = (i) => markdown.indexOf(paragraph(i));
   assert.ok(offsetOf(firstTeX) >= 6000, `TeX from ${offsetOf(firstTeX)}`);
-  assert.ok(offsetOf(firstTeX) < 6000 + 16 * 1024, `typeset up to ${offsetOf(firstTeX)}`);
+  assert.ok(offsetOf(firstTeX) < 6000 + 4 * paragraph(999).length, `typeset up to ${offsetOf(firstTeX)}`);
   assert.ok(shown.slice(firstTeX).every((typeset) => !typeset), 'typeset again after TeX');
 });

@@ -125,7 +125,8 @@ function planReuse(previous, source, lineStarts, labelsKey, mark) {
 // `mark`: the token the renderer puts on its own code blocks (see own-blocks.js).
 // `previous`: the memo() of the last version rendered, or null.
 // `typesetMath`: (tex, display) => HTML for the formulas of the first `typesetChars` source
-// characters (give or take a chunk); without it, and past them, formulas stay TeX.
+// characters (about; to the end of a block); without it, and past them,
+// formulas stay TeX.
 export function startMarkdown(text, { labels = {}, mark = null, previous = null, typesetMath = null, typesetChars = Infinity } = {}) {
   shared ??= createMarkdown();
   const md = shared;
@@ -293,8 +294,11 @@ export function startMarkdown(text, { labels = {}, mark = null, previous = null,
       let size = 0;
       while (size < chars) {
         if (passed >= typesetChars) env.deferMath = true;
+        // Typeset formulas are markup twenty times their TeX: the chunk that reaches the
+        // end of the typeset stretch ends there, so that it stays small to parse.
+        const typesetLeft = env.deferMath ? Infinity : typesetChars - passed;
         // A new version's changed stretch is cut like the chunks it replaces, not by the piece.
-        const chunk = nextChunk(plan ? CHUNK_CHARS : Math.min(CHUNK_CHARS, chars - size));
+        const chunk = nextChunk(plan ? CHUNK_CHARS : Math.min(CHUNK_CHARS, chars - size, typesetLeft));
         if (!chunk) break;
         chunks.push(chunk);
         size += chunk.chars;
