@@ -44,7 +44,8 @@ export class Landing {
   }
 
   release() {
-    if (this.#hold) cancelAnimationFrame(this.#hold.frame);
+    if (!this.#hold) return;
+    cancelAnimationFrame(this.#hold.frame);
     this.#hold = null;
     this.#scroller.style.overflowAnchor = '';
   }

@@ -124,9 +124,9 @@ function planReuse(previous, source, lineStarts, labelsKey, mark) {
 
 // `mark`: the token the renderer puts on its own code blocks (see own-blocks.js).
 // `previous`: the memo() of the last version rendered, or null.
-// `typesetMath`: (tex, display) => HTML for the formulas of the first `typesetChars` source
-// characters (about; to the end of a block); without it, and past them,
-// formulas stay TeX.
+// `typesetMath`: (tex, display) => HTML for the formulas of about the first `typesetChars`
+// source characters (to the end of the block that reaches them); past them, and without
+// it, formulas stay TeX.
 export function startMarkdown(text, { labels = {}, mark = null, previous = null, typesetMath = null, typesetChars = Infinity } = {}) {
   shared ??= createMarkdown();
   const md = shared;
