@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "platform/window.h"
@@ -124,6 +126,10 @@ struct IStream : IUnknown {
 // is null), positioned at its start, with one reference for the caller. Null when out
 // of memory.
 IStream* SHCreateMemStream(const BYTE* data, UINT size);
+
+// What a stream that SHCreateMemStream made holds, valid while it lives and is not written;
+// nothing for any other stream.
+std::optional<std::span<const BYTE>> memoryStreamBytes(IStream* stream);
 #endif
 
 namespace quorva::platform {
@@ -142,5 +148,15 @@ inline LPCWSTR wide(const char16_t* text) { return text; }
 inline const char16_t* utf16(LPCWSTR text) { return text; }
 #endif
 inline LPCWSTR wide(const std::u16string& text) { return wide(text.c_str()); }
+
+// A memory stream of `bytes` as SHCreateMemStream makes it; where the system allows, it
+// takes them over instead of copying. Null when out of memory.
+#ifdef _WIN32
+inline IStream* memoryStreamOf(std::string bytes) {
+    return SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+}
+#else
+IStream* memoryStreamOf(std::string bytes);
+#endif
 
 }  // namespace quorva::platform

@@ -33,14 +33,15 @@ void answer(ICoreWebView2Environment* environment, Args* args) {
     COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER;
     if (FAILED(args->get_ResourceContext(&context))) context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER;
     ICoreWebView2WebResourceRequest* held = request.get();
-    const ResourceAnswer answer = answerResourceRequest({
+    ResourceAnswer answer = answerResourceRequest({
         .uri = comString([&](LPWSTR* out) { return held->get_Uri(out); }).value_or(u""),
         .method = comString([&](LPWSTR* out) { return held->get_Method(out); }).value_or(u""),
         .context = contextOf(context),
         .originHeader = [held] { return originHeader(held); },
     });
     if (!answer.passesThrough)
-        setResourceResponse(environment, args, answer.status, answer.contentType, answer.body, answer.fromAppOrigin);
+        setResourceResponse(environment, args, answer.status, answer.contentType, std::move(answer.body),
+                            answer.fromAppOrigin);
 }
 
 }  // namespace

@@ -34,14 +34,13 @@ std::u16string headerBlock(const std::u16string& contentType, bool fromAppOrigin
 }  // namespace
 
 void setResourceResponse(ICoreWebView2Environment* environment, ICoreWebView2WebResourceRequestedEventArgs* args,
-                         int status, const std::u16string& contentType, const std::string& body,
+                         int status, const std::u16string& contentType, std::string body,
                          bool fromAppOrigin) {
     if (!args || !environment) return;
     const std::u16string headers = headerBlock(contentType, fromAppOrigin);
     const char16_t* reason = status == 200 ? u"OK" : u"Blocked";
     ComRef<IStream> stream;
-    *stream.put() = SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()),
-                                      static_cast<UINT>(body.size()));
+    *stream.put() = platform::memoryStreamOf(std::move(body));
     if (!stream) return;
     ComRef<ICoreWebView2WebResourceResponse> response;
     environment->CreateWebResourceResponse(stream.get(), status, platform::wide(reason),

@@ -53,22 +53,17 @@ TEST(CdpCbor, CommandsComeBackAsTheyWent) {
     EXPECT_EQ(decodeMessage(encodeCommand(1, "M.m", "", nullptr))["params"], json::object());
 }
 
-TEST(CdpCbor, BinaryMemberIsFilledInPlace) {
+TEST(CdpCbor, CommandEncodedAroundBinaryDataIsTheSameCommand) {
     const json params = {{"requestId", "r"}, {"responseCode", 200}};
-    const std::vector<std::uint8_t> bytes(100000, 0x5A);
-    const BinaryMember body{"body", bytes.size(), [&](std::uint8_t* into) {
-                                std::copy(bytes.begin(), bytes.end(), into);
-                                return true;
-                            }};
-    json withBody = params;
-    withBody["body"] = json::binary(bytes);
-    EXPECT_EQ(decodeMessage(encodeCommand(3, "F.f", "S", params, &body)),
-              decodeMessage(encodeCommand(3, "F.f", "S", withBody)));
-    const BinaryMember empty{"body", 0, [](std::uint8_t*) { return true; }};
-    EXPECT_EQ(decodeMessage(encodeCommand(3, "F.f", "", json::object(), &empty))["params"],
-              (json{{"body", json::binary({})}}));
-    const BinaryMember unreadable{"body", 10, [](std::uint8_t*) { return false; }};
-    EXPECT_EQ(encodeCommand(3, "F.f", "", params, &unreadable), "");
+    for (const std::size_t size : {std::size_t{0}, std::size_t{23}, std::size_t{100000}}) {
+        const std::string bytes(size, '\x5A');
+        const auto [head, tail] = encodeCommandAround(3, "F.f", "S", params, {"body", size});
+        json withBody = params;
+        withBody["body"] = json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        EXPECT_EQ(decodeMessage(head + bytes + tail),
+                  (json{{"id", 3}, {"method", "F.f"}, {"sessionId", "S"}, {"params", withBody}}))
+            << size;
+    }
 }
 
 TEST(CdpCbor, DamagedTextBecomesReplacementCharacters) {

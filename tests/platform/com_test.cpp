@@ -91,6 +91,20 @@ TEST(MemStream, HoldsACopyAndReadsToTheEnd) {
     EXPECT_EQ(stream->Release(), 0u);
 }
 
+TEST(MemStream, TakesOverBytesAndShowsThemWholeWhereverItIsRead) {
+    IStream* stream = quorva::platform::memoryStreamOf("hello");
+    ASSERT_NE(stream, nullptr);
+    char buffer[2];
+    ULONG count = 0;
+    EXPECT_EQ(stream->Read(buffer, 2, &count), S_OK);
+    const auto bytes = memoryStreamBytes(stream);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()), "hello");
+    EXPECT_EQ(readRest(stream), "llo");
+    EXPECT_FALSE(memoryStreamBytes(nullptr).has_value());
+    stream->Release();
+}
+
 TEST(MemStream, EmptyBodiesGiveEmptyStreams) {
     const BYTE byte = 7;
     for (IStream* stream : {SHCreateMemStream(&byte, 0), SHCreateMemStream(nullptr, 0),

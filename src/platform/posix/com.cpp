@@ -20,7 +20,7 @@ namespace {
 
 class MemoryStream final : public IStream {
 public:
-    explicit MemoryStream(std::vector<BYTE> bytes) : bytes(std::move(bytes)) {}
+    explicit MemoryStream(std::string bytes) : bytes(std::move(bytes)) {}
 
     HRESULT QueryInterface(REFIID riid, void** out) override {
         if (out == nullptr) return E_POINTER;
@@ -39,6 +39,10 @@ public:
         const LONG count = InterlockedDecrement(&refCount);
         if (count == 0) delete this;
         return static_cast<ULONG>(count);
+    }
+
+    std::span<const BYTE> contents() const {
+        return {reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()};
     }
 
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
@@ -86,16 +90,29 @@ private:
     ~MemoryStream() = default;
 
     LONG refCount = 1;
-    std::vector<BYTE> bytes;
+    std::string bytes;
     std::size_t position = 0;
 };
 
 }  // namespace
 
+std::optional<std::span<const BYTE>> memoryStreamBytes(IStream* stream) {
+    if (const auto* memory = dynamic_cast<MemoryStream*>(stream)) return memory->contents();
+    return std::nullopt;
+}
+
+IStream* quorva::platform::memoryStreamOf(std::string bytes) {
+    try {
+        return new MemoryStream(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 IStream* SHCreateMemStream(const BYTE* data, UINT size) {
     try {
-        std::vector<BYTE> bytes;
-        if (data != nullptr) bytes.assign(data, data + size);
+        std::string bytes;
+        if (data != nullptr) bytes.assign(reinterpret_cast<const char*>(data), size);
         return new MemoryStream(std::move(bytes));
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -87,11 +87,15 @@ std::size_t openEnvelope(std::string& out, std::uint8_t start) {
     return out.size() - 1;
 }
 
+// The envelope whose contents start at `contents` holds `length` bytes.
+void setEnvelopeLength(std::string& out, std::size_t contents, std::size_t length) {
+    for (int i = 0; i < 4; ++i)
+        out[contents - 4 + i] = static_cast<char>(static_cast<std::uint32_t>(length) >> (24 - 8 * i));
+}
+
 void closeEnvelope(std::string& out, std::size_t contents) {
     out.push_back(static_cast<char>(STOP));
-    const auto length = static_cast<std::uint32_t>(out.size() - contents);
-    for (int i = 0; i < 4; ++i)
-        out[contents - 4 + i] = static_cast<char>(length >> (24 - 8 * i));
+    setEnvelopeLength(out, contents, out.size() - contents);
 }
 
 void appendValue(std::string& out, const json& value) {
@@ -297,12 +301,15 @@ private:
     }
 };
 
-}  // namespace
+struct OpenCommand {
+    std::size_t contents;  // where the command's map starts
+    std::size_t params;    // where the params' map starts
+};
 
-std::string encodeCommand(long id, std::string_view method, std::string_view sessionId,
-                          const json& params, const BinaryMember* extra) {
-    std::string out;
-    const std::size_t contents = openEnvelope(out, MAP_START);
+// Everything up to the params' last member; both maps are left open.
+OpenCommand openCommand(std::string& out, long id, std::string_view method,
+                        std::string_view sessionId, const json& params) {
+    OpenCommand open{.contents = openEnvelope(out, MAP_START), .params = 0};
     appendText(out, "id");
     appendInteger(out, id);
     appendText(out, "method");
@@ -314,21 +321,35 @@ std::string encodeCommand(long id, std::string_view method, std::string_view ses
     appendText(out, "params");
     static const json NO_PARAMS = json::object();
     const json& members = params.is_object() ? params : NO_PARAMS;
-    const std::size_t start = out.size() + ENVELOPE_HEAD_BYTES;  // where its map starts
+    open.params = out.size() + ENVELOPE_HEAD_BYTES;
     appendValue(out, members);
-    if (extra != nullptr) {
-        // The params' envelope is reopened to take one more member before its stop byte.
-        out.pop_back();
-        appendText(out, extra->key);
-        out.push_back(static_cast<char>(BINARY_TAG));
-        appendHead(out, BYTES, extra->size);
-        const std::size_t at = out.size();
-        out.resize(at + extra->size);
-        if (!extra->fill(reinterpret_cast<std::uint8_t*>(out.data() + at))) return {};
-        closeEnvelope(out, start);
-    }
-    closeEnvelope(out, contents);
+    out.pop_back();  // the params' stop byte: a binary member may still come
+    return open;
+}
+
+}  // namespace
+
+std::string encodeCommand(long id, std::string_view method, std::string_view sessionId,
+                          const json& params) {
+    std::string out;
+    const OpenCommand open = openCommand(out, id, method, sessionId, params);
+    closeEnvelope(out, open.params);
+    closeEnvelope(out, open.contents);
     return out;
+}
+
+CommandAround encodeCommandAround(long id, std::string_view method, std::string_view sessionId,
+                                  const json& params, const BinaryMember& extra) {
+    CommandAround command{.head = {}, .tail = {static_cast<char>(STOP), static_cast<char>(STOP)}};
+    std::string& head = command.head;
+    const OpenCommand open = openCommand(head, id, method, sessionId, params);
+    appendText(head, extra.key);
+    head.push_back(static_cast<char>(BINARY_TAG));
+    appendHead(head, BYTES, extra.size);
+    const std::size_t end = head.size() + extra.size;  // where the tail starts
+    setEnvelopeLength(head, open.params, end + 1 - open.params);
+    setEnvelopeLength(head, open.contents, end + 2 - open.contents);
+    return command;
 }
 
 json decodeMessage(std::string_view bytes) { return Reader(bytes).message(); }

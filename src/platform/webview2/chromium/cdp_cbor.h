@@ -5,26 +5,31 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 namespace quorva::platform::chromium {
 
-// Binary data added to a command's params under `key`: `fill` writes its `size` bytes
-// straight into the command, so a big body is copied once; false when it could not.
+// Binary data added to a command's params under `key`, `size` bytes long. The command is
+// encoded around it, so a big body goes to the pipe from where it lies and is never copied.
 struct BinaryMember {
     std::string_view key;
     std::size_t size = 0;
-    std::function<bool(std::uint8_t* into)> fill;
 };
 
-// The bytes of a command, or nothing when `extra` failed to fill. A binary value of
-// `params` goes as binary data; text that is no valid UTF-8 has its damage replaced by
-// U+FFFD, as the JSON form did.
+// A command with binary data: `head`, then the data's bytes, then `tail`.
+struct CommandAround {
+    std::string head;
+    std::string tail;
+};
+
+// The bytes of a command. A binary value of `params` goes as binary data; text that is no
+// valid UTF-8 has its damage replaced by U+FFFD, as the JSON form did.
 std::string encodeCommand(long id, std::string_view method, std::string_view sessionId,
-                          const nlohmann::json& params, const BinaryMember* extra = nullptr);
+                          const nlohmann::json& params);
+CommandAround encodeCommandAround(long id, std::string_view method, std::string_view sessionId,
+                                  const nlohmann::json& params, const BinaryMember& extra);
 
 // A reply or event, given as one whole envelope; discarded when it is no well-formed value
 // of the dialect. UTF-16 text comes back as UTF-8 with a lone surrogate as U+FFFD; binary

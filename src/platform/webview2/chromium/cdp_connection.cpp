@@ -50,17 +50,17 @@ CdpConnection::~CdpConnection() {
 void CdpConnection::send(std::string_view method, const nlohmann::json& params,
                          std::string_view sessionId, ReplyHandler onReply,
                          std::chrono::milliseconds timeout) {
-    sendCommand(method, params, nullptr, sessionId, std::move(onReply), timeout);
+    sendCommand(method, params, {}, sessionId, std::move(onReply), timeout);
 }
 
 void CdpConnection::sendWithBinary(std::string_view method, const nlohmann::json& params,
-                                   const BinaryMember& binary, ReplyHandler onReply,
+                                   BinaryBody binary, ReplyHandler onReply,
                                    std::chrono::milliseconds timeout) {
-    sendCommand(method, params, &binary, {}, std::move(onReply), timeout);
+    sendCommand(method, params, std::move(binary), {}, std::move(onReply), timeout);
 }
 
 void CdpConnection::sendCommand(std::string_view method, const nlohmann::json& params,
-                                const BinaryMember* binary, std::string_view sessionId,
+                                BinaryBody binary, std::string_view sessionId,
                                 ReplyHandler onReply, std::chrono::milliseconds timeout) {
     const auto refuse = [&](const char* why) {
         if (onReply)
@@ -68,10 +68,18 @@ void CdpConnection::sendCommand(std::string_view method, const nlohmann::json& p
     };
     if (!open_) return refuse("closed");
     const long id = nextId++;
-    if (binary && binary->size > MAX_MESSAGE_BYTES) return refuse("too large");
-    std::string command = encodeCommand(id, method, sessionId, params, binary);
-    if (command.empty()) return refuse("unreadable");
-    if (command.size() > MAX_MESSAGE_BYTES) return refuse("too large");
+    if (binary.bytes.size() > MAX_MESSAGE_BYTES) return refuse("too large");
+    Outgoing command;
+    if (binary.key.empty()) {
+        command.head = encodeCommand(id, method, sessionId, params);
+    } else {
+        auto [head, tail] = encodeCommandAround(id, method, sessionId, params,
+                                                {binary.key, binary.bytes.size()});
+        command = {std::move(head), std::move(binary), std::move(tail)};
+    }
+    if (command.head.size() + command.binary.bytes.size() + command.tail.size() >
+        MAX_MESSAGE_BYTES)
+        return refuse("too large");
     if (onReply) {
         pending.emplace(id,
                         Pending{std::move(onReply), std::chrono::steady_clock::now() + timeout});
@@ -105,9 +113,21 @@ void CdpConnection::startWriting() {
 // False once the connection failed.
 bool CdpConnection::writeSome() {
     while (open_ && !outgoing.empty()) {
-        const std::string& front = outgoing.front();
-        const ssize_t written = writeWithoutSigpipe(toBrowser, front.data() + outgoingOffset,
-                                                    front.size() - outgoingOffset);
+        const Outgoing& front = outgoing.front();
+        const auto binary = front.binary.bytes;
+        // The part the offset is in, and what is left of it.
+        std::string_view part = front.head;
+        std::size_t at = outgoingOffset;
+        if (at >= part.size()) {
+            at -= part.size();
+            part = {reinterpret_cast<const char*>(binary.data()), binary.size()};
+            if (at >= part.size()) {
+                at -= part.size();
+                part = front.tail;
+            }
+        }
+        const ssize_t written =
+            writeWithoutSigpipe(toBrowser, part.data() + at, part.size() - at);
         if (written < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
@@ -115,7 +135,7 @@ bool CdpConnection::writeSome() {
             return false;
         }
         outgoingOffset += static_cast<std::size_t>(written);
-        if (outgoingOffset == front.size()) {
+        if (outgoingOffset == front.head.size() + binary.size() + front.tail.size()) {
             outgoing.pop_front();
             outgoingOffset = 0;
         }

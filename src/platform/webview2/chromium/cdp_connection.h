@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,14 @@
 #include "platform/webview2/chromium/main_loop.h"
 
 namespace quorva::platform::chromium {
+
+// Binary data for a command's params under `key`, written to the pipe from where it lies;
+// `owner` keeps it there until then.
+struct BinaryBody {
+    std::string_view key;
+    std::span<const std::uint8_t> bytes;
+    std::shared_ptr<const void> owner;
+};
 
 struct CdpReply {
     bool ok = false;
@@ -41,10 +50,9 @@ public:
     void send(std::string_view method, const nlohmann::json& params,
               std::string_view sessionId = {}, ReplyHandler onReply = {},
               std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
-    // The same with binary data added to `params`, written into the command in place; when
-    // it cannot be had the command is not sent and gets "unreadable".
+    // The same with binary data added to `params`.
     void sendWithBinary(std::string_view method, const nlohmann::json& params,
-                        const BinaryMember& binary, ReplyHandler onReply,
+                        BinaryBody binary, ReplyHandler onReply,
                         std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
 
     // `handler` gets every event `method` of that session ("" is the browser's own).
@@ -71,8 +79,15 @@ private:
         EventHandler handler;
     };
 
-    void sendCommand(std::string_view method, const nlohmann::json& params,
-                     const BinaryMember* binary, std::string_view sessionId, ReplyHandler onReply,
+    // A command on its way: `head`, then the binary data, if any, then `tail`.
+    struct Outgoing {
+        std::string head;
+        BinaryBody binary;
+        std::string tail;
+    };
+
+    void sendCommand(std::string_view method, const nlohmann::json& params, BinaryBody binary,
+                     std::string_view sessionId, ReplyHandler onReply,
                      std::chrono::milliseconds timeout);
     void startWriting();
     bool writeSome();
@@ -87,7 +102,7 @@ private:
     bool open_ = true;
     long nextId = 1;
     int nextSubscription = 1;
-    std::deque<std::string> outgoing;
+    std::deque<Outgoing> outgoing;
     std::size_t outgoingOffset = 0;
     FrameSplitter splitter;
     std::vector<char> buffer;

@@ -1,8 +1,8 @@
 #include "platform/webview2/chromium/request_router.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "platform/encoding/text_encoding.h"
 #include "platform/webview2/chromium/browser_session.h"
@@ -16,28 +16,14 @@ namespace {
 
 using nlohmann::json;
 
-// The host's stream, all of it from the start, as the body: read straight into the command.
-BinaryMember bodyOf(IStream* stream) {
-    BinaryMember body{"body", 0, [](std::uint8_t*) { return true; }};
-    if (stream == nullptr) return body;
-    ULARGE_INTEGER end{};
-    if (FAILED(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_END, &end))) {
-        body.fill = [](std::uint8_t*) { return false; };
-        return body;
-    }
-    body.size = static_cast<std::size_t>(std::min<std::uint64_t>(end.QuadPart, SIZE_MAX));
-    body.fill = [stream, size = body.size](std::uint8_t* into) {
-        if (FAILED(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr))) return false;
-        std::size_t done = 0;
-        while (done < size) {
-            ULONG got = 0;
-            const auto want = static_cast<ULONG>(std::min<std::size_t>(size - done, 1u << 30));
-            if (FAILED(stream->Read(into + done, want, &got)) || got == 0) return false;
-            done += got;
-        }
-        return true;
-    };
-    return body;
+// The host's stream, all of it, as the body, going to the pipe from where it lies. The host
+// makes its bodies with the memory streams of the platform layer; any other is refused.
+std::optional<BinaryBody> bodyOf(IStream* stream) {
+    if (stream == nullptr) return BinaryBody{"body", {}, nullptr};
+    const auto bytes = memoryStreamBytes(stream);
+    if (!bytes) return std::nullopt;
+    stream->AddRef();
+    return BinaryBody{"body", *bytes, std::shared_ptr<IStream>(stream, [](IStream* s) { s->Release(); })};
 }
 
 }  // namespace
@@ -106,9 +92,11 @@ void RequestRouter::fulfill(const std::string& requestId, const WebResourceRespo
         params["responsePhrase"] = response.reason;
     // Refused (a header the browser will not take, a body too big for the pipe or unreadable):
     // the page sees a failed load instead of a request that never ends.
+    auto body = bodyOf(response.content.get());
+    if (!body) return failRequest(requestId, "Failed");
     std::weak_ptr<CdpConnection> pipe = session.connectionHandle();
     session.cdp().sendWithBinary(
-        "Fetch.fulfillRequest", params, bodyOf(response.content.get()),
+        "Fetch.fulfillRequest", params, std::move(*body),
         [pipe, requestId](const CdpReply& reply) {
             if (reply.ok || reply.error == "closed") return;
             if (auto connection = pipe.lock())
