@@ -8,7 +8,7 @@ import net from 'node:net';
 import { ENVELOPE_HEAD, decode, envelopeSize } from './cdp-cbor.js';
 
 const DELIVER = /^__host\.deliver\((\d+),([\s\S]*)\)$/;
-const PATCH = /^__host\.patch\((\d+),(\d+),(\d+),(\d+),([\s\S]*)\)$/;
+const PATCH = /^__host\.patch\((\d+),(\d+),([\s\S]*)\)$/;
 const FILE_NAME = /\/m(\d+)-[^/]*$/;
 
 // One log line for one message text; JSON text may hold line breaks between its tokens.
@@ -33,9 +33,15 @@ function messageWatcher(log) {
     if (method === 'Runtime.evaluate') {
       const patch = PATCH.exec(params?.expression ?? '');
       if (patch) {
-        const [seq, base, prefix, suffix] = patch.slice(1, 5);
+        const [seq, base] = patch.slice(1, 3);
         const before = big.get(base) ?? '';
-        const text = before.slice(0, Number(prefix)) + JSON.parse(patch[5]) + before.slice(before.length - Number(suffix));
+        let text = '';
+        let at = 0;
+        for (const [start, end, middle] of JSON.parse(patch[3])) {
+          text += before.slice(at, start) + middle;
+          at = end;
+        }
+        text += before.slice(at);
         big.set(seq, text);
         sentAsFile.add(seq);
         fs.appendFileSync(log, asLine(text));

@@ -324,19 +324,27 @@ TEST_F(ChromiumWebView, BigMessagesThatDifferLittleFromTheLastArriveWhole) {
     const std::size_t middle = text.find(u"\U0001F600", text.size() / 2);
     std::u16string bigChange = text;
     for (std::size_t i = 1000; i < 300000; ++i) bigChange[i] = u'z';
-    const std::vector<std::pair<const char*, std::u16string>> versions = {
-        {"first", text},
-        {"a word in the middle", text.substr(0, middle) + u"edit " + text.substr(middle)},
-        {"the same again", text.substr(0, middle) + u"edit " + text.substr(middle)},
+    const std::u16string edited = text.substr(0, middle) + u"edit " + text.substr(middle);
+    // A member after the text changes too: the text's change and the member's go apart.
+    const struct {
+        const char* name;
+        std::u16string text;
+        std::u16string note;
+    } versions[] = {
+        {"first", text, u"a"},
+        {"a word in the middle", edited, u"a"},
+        {"the same again", edited, u"a"},
+        {"a word in the middle and the member after it", text, u"bb"},
         // U+1F600 to U+1F601: the two share their first unit, the cut runs through the pair.
-        {"half a pair", text.substr(0, middle) + u"\U0001F601" + text.substr(middle + 2)},
-        {"the end cut off", text.substr(0, text.size() - 5000)},
-        {"most of it new", bigChange},
-        {"back to the first", text},
+        {"half a pair", text.substr(0, middle) + u"\U0001F601" + text.substr(middle + 2), u"bb"},
+        {"the end cut off", text.substr(0, text.size() - 5000), u"bb"},
+        {"most of it new", bigChange, u"bb"},
+        {"back to the first", text, u"a"},
     };
-    for (const auto& [name, version] : versions) {
+    for (const auto& [name, version, note] : versions) {
         host->messages.clear();
-        ASSERT_EQ(host->post(u"{\"type\":\"big\",\"text\":\"" + version + u"\"}"), S_OK);
+        ASSERT_EQ(host->post(u"{\"type\":\"big\",\"text\":\"" + version + u"\",\"note\":\"" + note + u"\"}"),
+                  S_OK);
         const auto ack = host->waitForMessage(u"\"bigack\"", 30s);
         ASSERT_TRUE(ack) << name;
         EXPECT_EQ(parsed(*ack)["length"], version.size()) << name;

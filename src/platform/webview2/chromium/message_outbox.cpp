@@ -15,6 +15,7 @@
 #include "platform/webview2/chromium/page_script.h"
 #include "platform/webview2/chromium/profile_slot.h"
 #include "platform/webview2/chromium/random_name.h"
+#include "platform/webview2/chromium/text_difference.h"
 
 namespace quorva::platform::chromium {
 
@@ -59,19 +60,14 @@ HRESULT MessageOutbox::post(std::u16string_view text) {
 // only when the difference is small enough to travel as a string.
 bool MessageOutbox::sendDifference(unsigned long long seq, const Text& text) {
     if (!base || !baseAcknowledged || !files.empty() || !differences.empty()) return false;
-    const std::u16string_view before = *base;
-    const std::u16string_view now = *text;
-    const std::size_t shorter = std::min(before.size(), now.size());
-    const std::size_t prefix = static_cast<std::size_t>(
-        std::mismatch(now.begin(), now.begin() + shorter, before.begin()).first - now.begin());
-    const std::size_t suffix = static_cast<std::size_t>(
-        std::mismatch(now.rbegin(), now.rbegin() + (shorter - prefix), before.rbegin()).first -
-        now.rbegin());
-    const std::size_t changed = now.size() - prefix - suffix;
-    if (changed >= FILE_THRESHOLD) return false;
-    run(seq, "__host.patch(" + std::to_string(seq) + "," + std::to_string(baseSeq) + "," +
-                      std::to_string(prefix) + "," + std::to_string(suffix) + "," +
-                      jsStringLiteral(now.substr(prefix, changed)) + ")");
+    const auto edits = smallDifference(*base, *text, FILE_THRESHOLD);
+    if (!edits) return false;
+    std::string list;
+    for (const TextEdit& edit : *edits)
+        list += (list.empty() ? "[" : ",[") + std::to_string(edit.start) + "," +
+                std::to_string(edit.end) + "," + jsStringLiteral(edit.text) + "]";
+    run(seq, "__host.patch(" + std::to_string(seq) + "," + std::to_string(baseSeq) + ",[" + list +
+                 "])");
     differences[seq] = text;
     base = text;
     baseSeq = seq;

@@ -87,13 +87,24 @@ constexpr char MAIN_WORLD[] = R"JS((function (config) {
     let expected = 0;
     const waiting = new NativeMap();
     let base = null;
+    // The edits replace stretches [start, end) of the kept text, in order and apart.
     function applyPatch(patch) {
       const text = base && base.seq === patch.base ? base.text : null;
-      const valid = (n) => typeof n === 'number' && n >= 0 && n % 1 === 0;
-      if (text === null || !valid(patch.prefix) || !valid(patch.suffix) ||
-          typeof patch.middle !== 'string' || patch.prefix + patch.suffix > text.length) return null;
-      return apply(slice, text, [0, patch.prefix]) + patch.middle +
-             apply(slice, text, [text.length - patch.suffix]);
+      const edits = patch.edits;
+      if (text === null || edits === null || typeof edits !== 'object' ||
+          typeof edits.length !== 'number') return null;
+      const valid = (n, low) => typeof n === 'number' && n % 1 === 0 && n >= low && n <= text.length;
+      let result = '';
+      let at = 0;
+      for (let i = 0; i < edits.length; i++) {
+        const edit = edits[i];
+        if (edit === null || typeof edit !== 'object') return null;
+        const start = edit[0], end = edit[1], middle = edit[2];
+        if (!valid(start, at) || !valid(end, start) || typeof middle !== 'string') return null;
+        result += apply(slice, text, [at, start]) + middle;
+        at = end;
+      }
+      return result + apply(slice, text, [at]);
     }
     function handOver() {
       while (apply(mapHas, waiting, [expected])) {
@@ -220,8 +231,8 @@ constexpr char ISOLATED_WORLD[] = R"JS((function (config) {
   }, true);
   const deliver = (seq, text) => document.dispatchEvent(
       new CustomEvent(config.deliverEvent, { detail: { seq, text } }));
-  const patch = (seq, base, prefix, suffix, middle) => document.dispatchEvent(
-      new CustomEvent(config.deliverEvent, { detail: { seq, patch: { base, prefix, suffix, middle } } }));
+  const patch = (seq, base, edits) => document.dispatchEvent(
+      new CustomEvent(config.deliverEvent, { detail: { seq, patch: { base, edits } } }));
   const input = document.createElement('input');
   input.type = 'file';
   input.addEventListener('change', () => {

@@ -38,8 +38,8 @@ std::string mainWorldScript(const PageScriptNames& names, const ScriptSwitches& 
 
 // Its global `__host` offers: deliver(seq, text), input (a file input whose files are host
 // messages named "m<seq>-...", handed to the main world to read and acknowledge),
-// patch(seq, baseSeq, prefix, suffix, middle) (message seq is the text of big message baseSeq
-// with all but its first `prefix` and last `suffix` units replaced by `middle`), take(id) (the
+// patch(seq, baseSeq, edits) (message seq is the text of big message baseSeq with each
+// [start, end, text] of `edits`, in order, replacing units [start, end)), take(id) (the
 // files of message id), title(text) (keeps the document's title the host's), switches(object).
 std::string isolatedWorldScript(const PageScriptNames& names);
 
