@@ -81,9 +81,35 @@ nlohmann::json status(const PageText& text) {
 
 }  // namespace host_message
 
+namespace {
+
+// Room for the JSON text of a message: its strings with a little for escapes, and some for
+// the rest. Written into room reserved once, a megabyte document's text is not copied to
+// fresh memory at every doubling.
+std::size_t textSizeHint(const nlohmann::json& message) {
+    std::size_t size = 256;
+    for (const auto& [key, value] : message.items()) {
+        size += key.size() + 8;
+        if (value.is_string()) size += value.get_ref<const std::string&>().size() * 17 / 16;
+        else size += 256;
+    }
+    return size;
+}
+
+std::string serialise(const nlohmann::json& message) {
+    std::string text;
+    text.reserve(textSizeHint(message));
+    nlohmann::detail::serializer<nlohmann::json> writer(nlohmann::detail::output_adapter<char>(text), ' ',
+                                                        nlohmann::json::error_handler_t::replace);
+    writer.dump(message, false, false, 0);
+    return text;
+}
+
+}  // namespace
+
 void postToPage(const nlohmann::json& message) {
     if (!app.webView || !app.pageReady || app.closing) return;
-    std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = serialise(message);
     std::u16string wide = toWide(text, CP_UTF8, MB_ERR_INVALID_CHARS);
     app.webView->PostWebMessageAsJson(platform::wide(wide));
 }
