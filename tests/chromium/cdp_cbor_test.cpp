@@ -57,7 +57,7 @@ TEST(CdpCbor, CommandEncodedAroundBinaryDataIsTheSameCommand) {
     const json params = {{"requestId", "r"}, {"responseCode", 200}};
     for (const std::size_t size : {std::size_t{0}, std::size_t{23}, std::size_t{100000}}) {
         const std::string bytes(size, '\x5A');
-        const auto [head, tail] = encodeCommandAround(3, "F.f", "S", params, {"body", size});
+        const auto [head, tail] = encodeCommandAround(3, "F.f", "S", params, "body", size);
         json withBody = params;
         withBody["body"] = json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         EXPECT_EQ(decodeMessage(head + bytes + tail),

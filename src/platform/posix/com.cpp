@@ -7,7 +7,6 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <vector>
 
 LPVOID CoTaskMemAlloc(SIZE_T size) {
     // A zero-byte request still gets a block, as on Windows, so null always means failure.
@@ -113,7 +112,7 @@ IStream* SHCreateMemStream(const BYTE* data, UINT size) {
     try {
         std::string bytes;
         if (data != nullptr) bytes.assign(reinterpret_cast<const char*>(data), size);
-        return new MemoryStream(std::move(bytes));
+        return quorva::platform::memoryStreamOf(std::move(bytes));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

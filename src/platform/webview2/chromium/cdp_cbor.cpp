@@ -339,14 +339,14 @@ std::string encodeCommand(long id, std::string_view method, std::string_view ses
 }
 
 CommandAround encodeCommandAround(long id, std::string_view method, std::string_view sessionId,
-                                  const json& params, const BinaryMember& extra) {
+                                  const json& params, std::string_view key, std::size_t size) {
     CommandAround command{.head = {}, .tail = {static_cast<char>(STOP), static_cast<char>(STOP)}};
     std::string& head = command.head;
     const OpenCommand open = openCommand(head, id, method, sessionId, params);
-    appendText(head, extra.key);
+    appendText(head, key);
     head.push_back(static_cast<char>(BINARY_TAG));
-    appendHead(head, BYTES, extra.size);
-    const std::size_t end = head.size() + extra.size;  // where the tail starts
+    appendHead(head, BYTES, size);
+    const std::size_t end = head.size() + size;  // where the tail starts
     setEnvelopeLength(head, open.params, end + 1 - open.params);
     setEnvelopeLength(head, open.contents, end + 2 - open.contents);
     return command;

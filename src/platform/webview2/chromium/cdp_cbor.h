@@ -11,14 +11,9 @@
 
 namespace quorva::platform::chromium {
 
-// Binary data added to a command's params under `key`, `size` bytes long. The command is
-// encoded around it, so a big body goes to the pipe from where it lies and is never copied.
-struct BinaryMember {
-    std::string_view key;
-    std::size_t size = 0;
-};
-
-// A command with binary data: `head`, then the data's bytes, then `tail`.
+// A command with `size` bytes of binary data under `key` in its params: `head`, then the
+// data, then `tail`. The command is encoded around the data, so a big body goes to the pipe
+// from where it lies and is never copied.
 struct CommandAround {
     std::string head;
     std::string tail;
@@ -29,7 +24,8 @@ struct CommandAround {
 std::string encodeCommand(long id, std::string_view method, std::string_view sessionId,
                           const nlohmann::json& params);
 CommandAround encodeCommandAround(long id, std::string_view method, std::string_view sessionId,
-                                  const nlohmann::json& params, const BinaryMember& extra);
+                                  const nlohmann::json& params, std::string_view key,
+                                  std::size_t size);
 
 // A reply or event, given as one whole envelope; discarded when it is no well-formed value
 // of the dialect. UTF-16 text comes back as UTF-8 with a lone surrogate as U+FFFD; binary

@@ -73,8 +73,8 @@ void CdpConnection::sendCommand(std::string_view method, const nlohmann::json& p
     if (binary.key.empty()) {
         command.head = encodeCommand(id, method, sessionId, params);
     } else {
-        auto [head, tail] = encodeCommandAround(id, method, sessionId, params,
-                                                {binary.key, binary.bytes.size()});
+        auto [head, tail] =
+            encodeCommandAround(id, method, sessionId, params, binary.key, binary.bytes.size());
         command = {std::move(head), std::move(binary), std::move(tail)};
     }
     if (command.head.size() + command.binary.bytes.size() + command.tail.size() >
