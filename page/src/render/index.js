@@ -119,7 +119,7 @@ export function renderDocument(doc, container, options = {}) {
 }
 
 export function classifyLink(anchor) {
-  return classifyHref(anchor?.getAttribute?.('data-href') ?? anchor?.getAttribute?.('href'));
+  return classifyHref(anchor?.getAttribute?.('href'));
 }
 
 // Everything that otherwise waits for the screen: for export and printing.

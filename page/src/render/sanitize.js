@@ -14,7 +14,7 @@ const CONFIG = {
   FORBID_ATTR: ['srcset', 'sizes', 'poster', 'background', 'target', 'ping', 'formaction', 'action', 'autofocus',
     'popover', 'popovertarget', 'popovertargetaction', 'command', 'commandfor', 'interestfor', 'anchor', 'inert',
     'tabindex', 'accesskey', 'contenteditable', 'form', 'for', 'usemap', 'is', 'slot', 'part', 'exportparts'],
-  // data-src and data-href belong to the page; a document setting them could load or link around the checks.
+  // data-src belongs to the page; a document setting it could load around the checks.
   ALLOW_DATA_ATTR: false,
 };
 
@@ -72,12 +72,6 @@ export function createSanitizer(window) {
   });
   purify.addHook('afterSanitizeAttributes', (node) => {
     switch (node.nodeName) {
-      case 'A': {
-        const href = node.getAttribute('href');
-        if (href === null) node.removeAttribute('data-href');
-        else node.setAttribute('data-href', href);
-        break;
-      }
       case 'INPUT':
         // Only task-list checkboxes, and they never change.
         if (node.getAttribute('type') !== 'checkbox') node.remove();

@@ -152,6 +152,6 @@ describe('reloading a changed document', () => {
     // At most the first chunk stays, rewritten in place.
     assert.ok(kept <= 1, `${kept} of ${chunks} kept`);
     assert.equal(html, await freshHtml(after));
-    assert.equal(await session.page.locator(`${DOCUMENT} a[data-href="https://example.com/new"]`).count(), 1);
+    assert.equal(await session.page.locator(`${DOCUMENT} a[href="https://example.com/new"]`).count(), 1);
   });
 });

@@ -1,5 +1,5 @@
 // Rendered HTML in a comparable form: our additions removed (source lines,
-// data-href, heading ids, the code-block wrapper with its copy button, the
+// heading ids, the code-block wrapper with its copy button, the
 // task-list classes), table alignment written one way, attributes in name
 // order, whitespace between tags ignored.
 import { JSDOM } from 'jsdom';
@@ -14,10 +14,7 @@ function sortAttributes(element) {
 }
 
 function removeOurs(root) {
-  for (const element of root.querySelectorAll('[data-line], [data-href]')) {
-    element.removeAttribute('data-line');
-    element.removeAttribute('data-href');
-  }
+  for (const element of root.querySelectorAll('[data-line]')) element.removeAttribute('data-line');
   for (const heading of root.querySelectorAll('h1, h2, h3, h4, h5, h6')) heading.removeAttribute('id');
   for (const block of root.querySelectorAll('div.code-block')) block.replaceWith(block.querySelector('pre'));
   for (const element of root.querySelectorAll(OWN_CLASSES.map((name) => `.${name}`).join())) {

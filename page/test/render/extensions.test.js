@@ -135,12 +135,12 @@ test('task lists', async (t) => {
 test('footnotes', async (t) => {
   await t.test('numbered by first reference, defined anywhere, listed once at the end', () => {
     const out = html('[^b]: Bee.\n\nFirst[^a], second[^b], again[^a], missing[^zz].\n\n[^a]: Ay.');
-    assert.match(out, /First<sup class="footnote-ref"><a href="#fn1" data-href="#fn1" id="fnref1">\[1\]<\/a><\/sup>/);
-    assert.match(out, /second<sup class="footnote-ref"><a href="#fn2" data-href="#fn2" id="fnref2">\[2\]<\/a>/);
-    assert.match(out, /again<sup class="footnote-ref"><a href="#fn1" data-href="#fn1" id="fnref1:1">\[1:1\]<\/a>/);
+    assert.match(out, /First<sup class="footnote-ref"><a href="#fn1" id="fnref1">\[1\]<\/a><\/sup>/);
+    assert.match(out, /second<sup class="footnote-ref"><a href="#fn2" id="fnref2">\[2\]<\/a>/);
+    assert.match(out, /again<sup class="footnote-ref"><a href="#fn1" id="fnref1:1">\[1:1\]<\/a>/);
     assert.match(out, /missing\[\^zz\]/);
     assert.equal(out.match(/<section class="footnotes"/g).length, 1);
-    assert.match(out, /<li id="fn1" class="footnote-item"><p[^>]*>Ay\. <a href="#fnref1" data-href="#fnref1" class="footnote-backref">↩\uFE0E<\/a> <a href="#fnref1:1"/);
+    assert.match(out, /<li id="fn1" class="footnote-item"><p[^>]*>Ay\. <a href="#fnref1" class="footnote-backref">↩\uFE0E<\/a> <a href="#fnref1:1"/);
     assert.ok(out.indexOf('<section class="footnotes"') > out.indexOf('missing'));
   });
   await t.test('inline notes', () => {
@@ -229,7 +229,7 @@ test('GitHub tables, strikethrough and autolinks', () => {
   const out = html('| a | b |\n|:--|--:|\n| ~~x~~ | https://example.com |\n\nmail me@example.com, not app.py');
   assert.match(out, /<th style="text-align:left">a<\/th>/);
   assert.match(out, /<td style="text-align:left"><del>x<\/del><\/td>/);
-  assert.match(out, /<a href="https:\/\/example.com" data-href="https:\/\/example.com">https:\/\/example.com<\/a>/);
+  assert.match(out, /<a href="https:\/\/example.com">https:\/\/example.com<\/a>/);
   assert.match(out, /<a href="mailto:me@example.com"/);
   assert.match(out, /not app\.py<\/p>/);
 });
@@ -272,8 +272,8 @@ test('emoji shortcodes', async (t) => {
     [':tada: :+1: :-1: :white_check_mark:', '🎉 👍 👎 ✅'],
     ['1:100:2 and :no_such_emoji: and :TADA:', '1💯2 and :no_such_emoji: and :TADA:'],
     ['`:tada:` \\:tada:', '<code>:tada:</code> :tada:'],
-    ['https://example.com/:tada:/x', '<a href="https://example.com/:tada:/x" data-href="https://example.com/:tada:/x">https://example.com/:tada:/x</a>'],
-    ['[:tada:](https://example.com/:tada:)', '<a href="https://example.com/:tada:" data-href="https://example.com/:tada:">🎉</a>'],
+    ['https://example.com/:tada:/x', '<a href="https://example.com/:tada:/x">https://example.com/:tada:/x</a>'],
+    ['[:tada:](https://example.com/:tada:)', '<a href="https://example.com/:tada:">🎉</a>'],
   ];
   for (const [markdown, inner] of cases) {
     await t.test(markdown, () => assert.equal(html(markdown), `<p data-line="0">${inner}</p>\n`));

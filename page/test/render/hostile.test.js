@@ -67,7 +67,7 @@ test('raw HTML loses everything active', async (t) => {
     ['<details open ontoggle="alert(1)"><summary>s</summary>body</details>',
       (out) => assert.match(out, /<details open=""><summary>s<\/summary>body<\/details>/)],
     ['<a href="other.md" target="_blank" data-href="https://evil.example">doc</a>',
-      (out) => assert.match(out, /<a href="other.md" data-href="other.md">doc<\/a>/)],
+      (out) => assert.match(out, /<a href="other.md">doc<\/a>/)],
     ['<img src="a.png" data-src="https://evil.example/x.png" srcset="https://evil.example/y.png 2x">',
       (out) => assert.match(out, /<img src="a.png">/)],
     ['<div class="toolbar code-block" style="position:fixed;inset:0">fake chrome</div>',

@@ -33,8 +33,8 @@ export const CMARK_CASES = [
   ['openers and closers multiple of 3', () => `a**b${'c* '.repeat(50000)}`, /a\*\*b(c\* ){49999}c\*/],
   ['link openers and emph closers', () => '[ a_'.repeat(50000), /(\[ a_){50000}/],
   ['pattern [ (]( repeated', () => '[ (]('.repeat(80000), /(\[ \(\]\(){80000}/],
-  ['pattern ![[]() repeated', () => '![[]()'.repeat(160000), /(!\[<a href="" data-href=""><\/a>){160000}/],
-  ['hard link/emph case', () => '**x [a*b**c*](d)', /\*\*x <a href="d" data-href="d">a<em>b\*\*c<\/em><\/a>/],
+  ['pattern ![[]() repeated', () => '![[]()'.repeat(160000), /(!\[<a href=""><\/a>){160000}/],
+  ['hard link/emph case', () => '**x [a*b**c*](d)', /\*\*x <a href="d">a<em>b\*\*c<\/em><\/a>/],
   ['nested brackets', () => `${'['.repeat(50000)}a${']'.repeat(50000)}`, /\[{50000}a\]{50000}/],
   // Past markdown-it's nesting limit the rest of the quote is kept as text.
   ['nested block quotes', () => `${'> '.repeat(50000)}a`, (html) => {

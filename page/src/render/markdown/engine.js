@@ -7,7 +7,6 @@ import { footnotesPlugin } from './footnotes.js';
 import { frontMatterPlugin } from './front-matter.js';
 import { headingsPlugin } from './headings.js';
 import { linkLabelsPlugin } from './link-labels.js';
-import { linksPlugin } from './links.js';
 import { mathPlugin } from './math.js';
 import { nestingPlugin } from './nesting.js';
 import { pausePlugin } from './pause.js';
@@ -33,8 +32,7 @@ export function createMarkdown() {
     .use(taskListsPlugin)
     .use(headingsPlugin)
     .use(sourceLinesPlugin)
-    .use(fencesPlugin)
-    .use(linksPlugin);
+    .use(fencesPlugin);
   // The pipeline normalises and block-parses the source itself, a stretch at a
   // time, and runs the remaining core rules piece by piece.
   md.core.ruler.disable(['normalize', 'block']);

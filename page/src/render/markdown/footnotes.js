@@ -11,7 +11,7 @@ function anchorName(meta) {
 }
 
 function link(href, attrs, text) {
-  return `<a href="${href}" data-href="${href}"${attrs}>${text}</a>`;
+  return `<a href="${href}"${attrs}>${text}</a>`;
 }
 
 function renderRef(tokens, idx) {
