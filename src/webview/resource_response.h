@@ -7,7 +7,7 @@ struct ICoreWebView2WebResourceRequestedEventArgs;
 
 namespace quorva {
 
-// Sets a response built by the environment (none without one): status, "OK" or "Blocked", the headers and a
+// Sets a response built by the environment (none without one): status, "OK" or "Blocked", the headers and
 // the body. `fromAppOrigin` (a file of the page bundle) selects the page's policy
 // and revalidated caching; every other answer is sandboxed, never stored and readable by
 // the app origin only. When no response can be built the request is left as it is.
