@@ -7,7 +7,8 @@
 // "Painted" is the render time of the first largest-contentful-paint candidate inside the
 // document (the page's document element for the app, the body for bare Chromium), read
 // from a buffered PerformanceObserver after the fact, as wall-clock time against the
-// moment the process was spawned. Memory is the sum of PSS over the process and all its
+// moment the process was spawned. A second table splits each start at the page's navigation
+// and its DOMContentLoaded. Memory is the sum of PSS over the process and all its
 // descendants once the document is rendered and the tree has settled.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -179,6 +180,13 @@ const PAINT_PROBE = (within) => `window.benchPaint = 0;
     window.benchPaint = performance.timeOrigin + (inside.renderTime || inside.startTime);
   }).observe({ type: 'largest-contentful-paint', buffered: true });`;
 
+// When the page's navigation began and when its DOMContentLoaded ended, as wall-clock time:
+// what comes before the first is the browser's own start.
+const NAVIGATION_PROBE = `JSON.stringify({
+  navigation: performance.timeOrigin,
+  loaded: performance.timeOrigin + performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
+})`;
+
 // --- one start of each -----------------------------------------------------------------
 
 class Kestrune {
@@ -227,8 +235,12 @@ async function coldStart(start, pageUrl, rendered, within) {
       const value = await page.evaluate('window.benchPaint');
       return value === 0 ? null : value;
     }, 30_000).catch(() => null);
+    const phases = JSON.parse(await page.evaluate(NAVIGATION_PROBE));
     await sleep(SETTLE_MS);
-    return { child, page, paintMs: painted ? painted - started : null, pssMiB: pssMiB(child.pid) };
+    return {
+      child, page, paintMs: painted ? painted - started : null, pssMiB: pssMiB(child.pid),
+      navigationMs: phases.navigation - started, loadedMs: phases.loaded - started,
+    };
   } catch (error) {
     await end(child);
     throw error;
@@ -332,12 +344,12 @@ async function main() {
       fs.writeFileSync(htmlFile, staticHtml(doc));
       const app = new Kestrune(path.join(dir, 'kestrune'));
       const profile = path.join(dir, 'bare-profile');
-      const app_ = { paint: [], pss: [] };
-      const bare = { paint: [], pss: [] };
+      const app_ = { paint: [], pss: [], navigation: [], loaded: [] };
+      const bare = { paint: [], pss: [], navigation: [], loaded: [] };
       // The first start of each fills the profile and the caches: not counted.
       for (let run = 0; run <= RUNS; run++) {
         for (const [which, figures] of [['app', app_], ['bare', bare]]) {
-          const { child, page, paintMs, pssMiB: pss } = which === 'app'
+          const { child, page, paintMs, pssMiB: pss, navigationMs, loadedMs } = which === 'app'
             ? await coldStart(() => app.spawn(mdFile), PAGE_URL, APP_RENDERED, '[data-ui="document"]')
             : await coldStart(() => spawnBare(profile, htmlFile), `file://${htmlFile}`, BARE_RENDERED, 'body');
           page.close();
@@ -346,6 +358,8 @@ async function main() {
           if (paintMs === null) console.error(`${doc.label}: ${which} run ${run}: no paint entry inside the document`);
           else figures.paint.push(paintMs);
           figures.pss.push(pss);
+          figures.navigation.push(navigationMs);
+          figures.loaded.push(loadedMs);
         }
         console.error(`${doc.label}: run ${run} of ${RUNS} done`);
       }
@@ -363,6 +377,17 @@ async function main() {
         const pb = median(bare.pss);
         console.log(row([doc.label, (bytes / MiB).toFixed(2), fmt(a), fmt(b), a && b ? (a / b).toFixed(2) : '–',
           pa.toFixed(0), pb.toFixed(0), (pa / pb).toFixed(2)], widths));
+      }
+    }
+
+    if (results.length) {
+      console.log(`\nWhere the start goes: seconds after process start (median of ${RUNS})`);
+      const widths = [28, 10, 12, 12, 10, 12, 12];
+      console.log(row(['document', 'app: nav', 'app: loaded', 'app: paint', 'bare: nav', 'bare: loaded', 'bare: paint'], widths));
+      const at = (values) => fmt(values.length ? median(values) : null);
+      for (const { doc, app, bare } of results) {
+        console.log(row([doc.label, at(app.navigation), at(app.loaded), at(app.paint),
+          at(bare.navigation), at(bare.loaded), at(bare.paint)], widths));
       }
     }
 
