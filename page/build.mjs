@@ -26,12 +26,19 @@ const woff2Only = {
 
 const ENTRIES = { app: 'src/main.js' };
 
-// The worker's math module, built apart and loaded at run time from beside the worker.
-const WORKER_MATH = 'chunks/worker-typeset-math';
-const workerMath = {
-  name: 'worker-math',
+// The worker's modules that only some documents need (KaTeX for formulas, the YAML parser
+// for metadata), each built apart and loaded at run time from beside the worker.
+const WORKER_CHUNKS = {
+  'typeset-math.js': 'chunks/worker-typeset-math',
+  'parse-yaml.js': 'chunks/worker-parse-yaml',
+};
+const workerChunks = {
+  name: 'worker-chunks',
   setup(build) {
-    build.onResolve({ filter: /\/typeset-math\.js$/ }, (args) => (args.kind === 'dynamic-import' ? { path: `./${WORKER_MATH}.js`, external: true } : undefined));
+    build.onResolve({ filter: /\.js$/ }, (args) => {
+      const chunk = args.kind === 'dynamic-import' && WORKER_CHUNKS[args.path.split('/').pop()];
+      return chunk ? { path: `./${chunk}.js`, external: true } : undefined;
+    });
   },
 };
 
@@ -69,17 +76,20 @@ await Promise.all([
     outdir: out,
   }),
   // The worker in one file: a shared chunk would cost it a round trip before it can start.
+  // markdown-it takes only the decoder from `entities`; the package's index would bring
+  // the encoder's tables in too, which the worker would fetch and compile for nothing.
   esbuild.build({
     ...common,
     entryPoints: { 'render-worker': 'src/render/worker.js' },
     format: 'esm',
     outdir: out,
-    plugins: [workerMath],
+    alias: { entities: 'entities/lib/decode.js' },
+    plugins: [workerChunks],
   }),
-  // KaTeX on its own: the worker loads it only for documents that start with math.
+  // Loaded by the worker only for documents that start with math or with metadata.
   esbuild.build({
     ...common,
-    entryPoints: { [WORKER_MATH]: 'src/render/markdown/typeset-math.js' },
+    entryPoints: Object.fromEntries(Object.entries(WORKER_CHUNKS).map(([file, chunk]) => [chunk, `src/render/markdown/${file}`])),
     format: 'esm',
     outdir: out,
   }),

@@ -24,6 +24,16 @@ function typesetterFor(text) {
   return typesetter;
 }
 
+// The YAML parser only for a document that opens with a metadata fence.
+let yamlParser = null;
+
+function yamlParserFor(text) {
+  const firstLineEnd = text.search(/[\r\n]/);
+  if ((firstLineEnd < 0 ? text : text.slice(0, firstLineEnd)).trimEnd() !== '---') return null;
+  yamlParser ??= import('./markdown/parse-yaml.js').then((module) => module.parseYaml, () => null);
+  return yamlParser;
+}
+
 function send(job, markdown, piece, extra = {}) {
   if (!piece || piece.done) {
     jobs.delete(job);
@@ -37,12 +47,14 @@ function failed(job, error) {
   self.postMessage({ type: 'failed', job, message: String(error?.message ?? error) });
 }
 
-function start(data, typesetMath) {
+function start(data, typesetMath, parseYaml) {
   const { job } = data;
   jobs.clear();
   const previous = data.base !== undefined && last?.job === data.base ? last.memo : null;
   last = null;
-  const markdown = startMarkdown(data.text, { labels: data.labels, mark: data.mark, previous, typesetMath, typesetChars: TYPESET_CHARS });
+  const markdown = startMarkdown(data.text, {
+    labels: data.labels, mark: data.mark, previous, typesetMath, typesetChars: TYPESET_CHARS, parseYaml,
+  });
   jobs.set(job, markdown);
   send(job, markdown, markdown.nextPiece(data.chars), { frontMatter: markdown.frontMatter });
 }
@@ -62,17 +74,18 @@ self.onmessage = ({ data }) => {
   try {
     if (type === 'start') {
       latest = job;
-      const loading = typesetterFor(data.text);
-      if (!loading) {
-        start(data, null);
+      const math = typesetterFor(data.text);
+      const yaml = yamlParserFor(data.text);
+      if (!math && !yaml) {
+        start(data, null, null);
         return;
       }
       // The page loads the formulas' fonts meanwhile, so the first piece is laid out once.
-      self.postMessage({ type: 'typesetting', job });
-      loading.then((typesetMath) => {
+      if (math) self.postMessage({ type: 'typesetting', job });
+      Promise.all([math, yaml]).then(([typesetMath, parseYaml]) => {
         if (latest !== job) return;
         try {
-          start(data, typesetMath);
+          start(data, typesetMath, parseYaml);
         } catch (error) {
           failed(job, error);
         }

@@ -37,12 +37,13 @@ describe('showing documents', () => {
     assert.doesNotMatch(await session.page.locator(DOCUMENT).textContent(), /filler/);
   });
 
-  // KaTeX and the highlighter are half of what the page and its worker would load before
-  // the first screen; they come only with a document that uses them.
+  // KaTeX, the highlighter and the YAML parser are more than half of what the page and its
+  // worker would load before the first screen; they come only with a document that uses them.
   test('formulas on the first screen are typeset at once; the libraries load only for documents that need them', async () => {
     const loaded = (pattern) => session.appRequests.some((request) => pattern.test(request));
-    await session.show({ content: `# Plain\n\n${filler(40)}` });
+    await session.show({ content: `# Plain\n\n---\n\n${filler(40)}` });
     assert.equal(loaded(/typeset-math/), false, 'KaTeX for a document without formulas');
+    assert.equal(loaded(/parse-yaml/), false, 'the YAML parser for a document without metadata');
     assert.equal(loaded(/\/common-/), false, 'the highlighter for a document without code');
     assert.equal(loaded(/fonts\/KaTeX/), false, 'formula fonts for a document without formulas');
 
@@ -67,6 +68,13 @@ describe('showing documents', () => {
     assert.notEqual(await session.page.evaluate(() => window.__mainFaceWhenTypeset), 'unloaded');
     await waitUntil('the code to be highlighted', () => session.page.evaluate(
       () => document.querySelector('[data-ui="document"] code.hljs .hljs-keyword')?.textContent === 'const'));
+
+    await session.show({ content: '---\r\ntitle: 題名\r\ntags: [a, b]\r\n---\r\n# Body\r\n' });
+    const metadata = await session.page.locator(`${DOCUMENT} details.front-matter`).textContent();
+    assert.match(metadata, /title\s*題名/);
+    assert.match(metadata, /tags\s*a, b/);
+    assert.equal(await session.page.locator(`${DOCUMENT} h1`).textContent(), 'Body');
+    assert.equal(loaded(/worker-parse-yaml/), true);
   });
 
   test('a fragment member scrolls to its heading once rendered', async () => {

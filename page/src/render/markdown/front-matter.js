@@ -1,11 +1,8 @@
-import { load } from 'js-yaml';
 import { escapeHtml as escape } from './escape.js';
 
 // A YAML block at the very top ("---" ... "---" or "...") is metadata, shown
-// as a small collapsible table, never as text. Plain YAML only (no custom
-// tags); aliases are capped and the table has a cell budget, so an alias bomb
-// stays small.
-const MAX_ALIASES = 64;
+// as a small collapsible table, never as text. It is read with the `parseYaml` the
+// render was given (parse-yaml.js); the table has a cell budget.
 const MAX_CELLS = 500;
 const MAX_TEXT = 2000;
 
@@ -23,16 +20,18 @@ function frontMatterRule(state, startLine, endLine, silent) {
   token.block = true;
   token.map = [0, line + 1];
   token.content = state.src.slice(state.bMarks[1], state.bMarks[line]);
-  token.meta = parse(token.content);
+  token.meta = parse(token.content, state.env.parseYaml);
   state.env.frontMatter = token.meta.value;
   state.line = line + 1;
   return true;
 }
 
-function parse(text) {
+function parse(text, parseYaml) {
   if (!text.trim()) return { value: null };
+  // Without a parser (its module failed to load) the block still stays out of the text.
+  if (!parseYaml) return { value: null, error: 'Metadata could not be read.' };
   try {
-    return { value: load(text, { maxAliases: MAX_ALIASES }) ?? null };
+    return { value: parseYaml(text) ?? null };
   } catch (error) {
     return { value: null, error: String(error?.message ?? error).split('\n')[0] };
   }

@@ -127,11 +127,12 @@ function planReuse(previous, source, lineStarts, labelsKey, mark) {
 // `typesetMath`: (tex, display) => HTML for the formulas of about the first `typesetChars`
 // source characters (to the end of the block that reaches them); past them, and without
 // it, formulas stay TeX.
-export function startMarkdown(text, { labels = {}, mark = null, previous = null, typesetMath = null, typesetChars = Infinity } = {}) {
+// `parseYaml`: text => value, for metadata at the top (front-matter.js).
+export function startMarkdown(text, { labels = {}, mark = null, previous = null, typesetMath = null, typesetChars = Infinity, parseYaml = null } = {}) {
   shared ??= createMarkdown();
   const md = shared;
   const source = text.replace(/\r\n?/g, '\n').replace(/\0/g, '\uFFFD');
-  const env = { labels, mark, typesetMath };
+  const env = { labels, mark, typesetMath, parseYaml };
   const tokens = [];
   const lineStarts = lineStartsOf(source);
   const labelsKey = JSON.stringify(labels);
