@@ -14,7 +14,11 @@ const PNG = Buffer.from(
 const filler = (count) => Array.from({ length: count }, (_, i) =>
   `## 節 ${i + 1}\n\n本文の段落 ${i + 1}。吾輩は猫である。名前はまだ無い。\n`).join('\n');
 
-const GUIDE = `# 案内
+const GUIDE = `---
+title: 利用の案内
+tags: [guide, 例]
+---
+# 案内
 
 \`\`\`js
 const answer = 6 * 7;
@@ -60,9 +64,12 @@ describe('the reader', () => {
   });
   after(() => app?.dispose());
 
-  test('renders code, math, a diagram and a relative image', async () => {
+  test('renders metadata, code, math, a diagram and a relative image', async () => {
     const { page } = app;
     await rendered(page, 'guide.md');
+    const metadata = await page.textContent(`${documentArticle} details.front-matter`);
+    assert.match(metadata, /title\s*利用の案内/);
+    assert.match(metadata, /tags\s*guide, 例/);
     await waitFor('the code to be highlighted', () => page.$(`${documentArticle} pre code .hljs-keyword`));
     assert.ok(await page.$(`${documentArticle} .katex`), 'math drawn by KaTeX');
     await waitFor('the diagram to be drawn', () => page.$(`${documentArticle} svg[id^="mermaid"], ${documentArticle} .mermaid svg`));
