@@ -86,6 +86,12 @@ test('front matter', async (t) => {
     assert.match(result.html, /<details class="front-matter"[^>]*>.*<p class="front-matter-error">.+<\/p><pre><code>key: \[unclosed\n<\/code><\/pre><\/details>/s);
     assert.match(result.html, /<p data-line="3">text<\/p>/);
   });
+  await t.test('without a parser (its module did not load) the block still stays out of the text', () => {
+    const result = renderMarkdown('---\ntitle: x\n---\ntext', { parseYaml: null });
+    assert.equal(result.frontMatter, null);
+    assert.match(result.html, /<p class="front-matter-error">.+<\/p><pre><code>title: x\n<\/code><\/pre><\/details>/s);
+    assert.match(result.html, /<p data-line="3">text<\/p>/);
+  });
   await t.test('custom tags are not types', () => {
     const result = renderMarkdown('---\nx: !!js/function "function () {}"\n---\n');
     assert.equal(result.frontMatter, null);
