@@ -1,3 +1,4 @@
+import { opensWithMetadata } from './markdown/front-matter.js';
 import { startMarkdown } from './markdown/pipeline.js';
 import { WARM_UP_SAMPLES, warmUp } from './markdown/warm-up.js';
 
@@ -10,29 +11,22 @@ let last = null;
 // The job a start was last asked for: a start that waited for KaTeX runs only if still wanted.
 let latest = 0;
 
+// A module loaded the first time a document needs it, then kept; its promise gives null
+// when it cannot be loaded.
+function onDemand(load) {
+  let loading = null;
+  return () => (loading ??= load().catch(() => null));
+}
+
 // Only the first screens' formulas are typeset here (later ones travel as TeX), so
 // KaTeX, half of this worker's script, loads only when the document starts with math.
 const MATH_NEAR_START = /\$|^ {0,3}(?:`{3,}|~{3,})[ \t]*math/m;
 const MATH_SCAN_CHARS = 64 * 1024;
 // About the first three screens, whichever pieces they come in.
 const TYPESET_CHARS = 12 * 1024;
-let typesetter = null;
-
-function typesetterFor(text) {
-  if (!MATH_NEAR_START.test(text.slice(0, MATH_SCAN_CHARS))) return null;
-  typesetter ??= import('./markdown/typeset-math.js').then((module) => module.renderMath, () => null);
-  return typesetter;
-}
-
-// The YAML parser only for a document that opens with a metadata fence.
-let yamlParser = null;
-
-function yamlParserFor(text) {
-  const firstLineEnd = text.search(/[\r\n]/);
-  if ((firstLineEnd < 0 ? text : text.slice(0, firstLineEnd)).trimEnd() !== '---') return null;
-  yamlParser ??= import('./markdown/parse-yaml.js').then((module) => module.parseYaml, () => null);
-  return yamlParser;
-}
+const typesetter = onDemand(() => import('./markdown/typeset-math.js').then((module) => module.renderMath));
+// The YAML parser only for a document that opens with metadata.
+const yamlParser = onDemand(() => import('./markdown/parse-yaml.js').then((module) => module.parseYaml));
 
 function send(job, markdown, piece, extra = {}) {
   if (!piece || piece.done) {
@@ -74,8 +68,8 @@ self.onmessage = ({ data }) => {
   try {
     if (type === 'start') {
       latest = job;
-      const math = typesetterFor(data.text);
-      const yaml = yamlParserFor(data.text);
+      const math = MATH_NEAR_START.test(data.text.slice(0, MATH_SCAN_CHARS)) ? typesetter() : null;
+      const yaml = opensWithMetadata(data.text) ? yamlParser() : null;
       if (!math && !yaml) {
         start(data, null, null);
         return;

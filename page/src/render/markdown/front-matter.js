@@ -6,9 +6,15 @@ import { escapeHtml as escape } from './escape.js';
 const MAX_CELLS = 500;
 const MAX_TEXT = 2000;
 
+// Whether the text's first line opens a metadata block; what follows decides whether one closes.
+export function opensWithMetadata(text) {
+  const firstLineEnd = text.search(/[\r\n]/);
+  return (firstLineEnd < 0 ? text : text.slice(0, firstLineEnd)).trimEnd() === '---';
+}
+
 function frontMatterRule(state, startLine, endLine, silent) {
   if (startLine !== 0 || state.parentType !== 'root' || state.sCount[0] !== 0) return false;
-  if (state.src.slice(0, state.eMarks[0]).trimEnd() !== '---') return false;
+  if (!opensWithMetadata(state.src)) return false;
   let line = 1;
   for (; line < endLine; line++) {
     const text = state.src.slice(state.bMarks[line], state.eMarks[line]).trimEnd();
